@@ -33,4 +33,24 @@ inline void forEachLineEndByte(const char* begin, const char* end, OnByte&& on)
             on(p);
 }
 
+// The LF bytes of the 64 bytes at `p`, one bit each, lowest bit first.
+inline std::uint64_t lineFeedMask64(const char* p)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        mask |= std::uint64_t{bits} << (16 * part);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        mask |= std::uint64_t{p[i] == '\n'} << i;
+    return mask;
+#endif
+}
+
 }  // namespace velmor

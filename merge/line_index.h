@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,26 @@ public:
     }
 
     // `piece` was written at offset `at`, just after what was seen before.
+    // Every byte of the text passes here, so it goes 64 bytes at a time:
+    // only the first LF of a block can end a line longer than the block, so
+    // the others are counted in one go unless they cross a checkpoint.
     void scan(std::string_view piece, ByteOffset at)
     {
         const char* const begin = piece.data();
-        forEachLineEndByte<false>(begin, begin + piece.size(),
-                                  [&](const char* lf) { closeLine(at + static_cast<ByteOffset>(lf - begin)); });
+        std::size_t done = 0;
+        for (; piece.size() - done >= 64; done += 64) {
+            std::uint64_t lfs = lineFeedMask64(begin + done);
+            if (lfs == 0)
+                continue;
+            const ByteOffset block = at + done;
+            closeLine(block + static_cast<ByteOffset>(__builtin_ctzll(lfs)));
+            lfs &= lfs - 1;
+            if (lfs != 0)
+                closeShortLines(block, lfs);
+        }
+        for (; done < piece.size(); ++done)
+            if (begin[done] == '\n')
+                closeLine(at + done);
     }
 
     LineCount count() const { return count_; }
@@ -78,6 +94,27 @@ private:
             starts_.push_back(openLine_);
         else if (withCr >= longLine)
             afterLong_.push_back({count_, openLine_});
+    }
+
+    // The lines that end at the LFs `lfs` of the 64 bytes at `block`, after
+    // the first one there: each is shorter than the block.
+    void closeShortLines(ByteOffset block, std::uint64_t lfs)
+    {
+        if (longest_ < 64) {  // a short line may still be the longest
+            for (; lfs != 0; lfs &= lfs - 1)
+                closeLine(block + static_cast<ByteOffset>(__builtin_ctzll(lfs)));
+            return;
+        }
+        const auto closed = static_cast<LineCount>(__builtin_popcountll(lfs));
+        const LineCount untilCheckpoint = step - count_ % step;
+        if (closed >= untilCheckpoint) {
+            std::uint64_t checkpoint = lfs;
+            for (LineCount skipped = 1; skipped < untilCheckpoint; ++skipped)
+                checkpoint &= checkpoint - 1;
+            starts_.push_back(block + static_cast<ByteOffset>(__builtin_ctzll(checkpoint)) + 1);
+        }
+        count_ += closed;
+        openLine_ = block + static_cast<ByteOffset>(63 - __builtin_clzll(lfs)) + 1;
     }
 
     std::vector<ByteOffset> starts_{0};
