@@ -32,7 +32,7 @@ dpkg-deb --extract "$deb" "$staged"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 apt_get() {
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
 failed=()
