@@ -84,8 +84,11 @@ lintian_finds_no_error() {
     lintian --fail-on error --info --display-info --tag-display-limit 0 "$deb"
 }
 
+# Its hints fail too: the entry is ours to keep clean.
 desktop_entry_is_valid() {
-    desktop-file-validate "$staged/usr/share/applications/velmor-merger.desktop"
+    local said
+    said=$(desktop-file-validate "$staged/usr/share/applications/velmor-merger.desktop") &&
+        [ -z "$said" ] || { echo "$said"; return 1; }
 }
 
 # The whole tree: the metainfo, and the desktop entry and icons it names.
