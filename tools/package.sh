@@ -79,9 +79,11 @@ binaries_are_stripped() {
     return $unstripped
 }
 
-# Errors fail; warnings and notes are shown for the record.
+# Errors fail; warnings, notes, pedantic tags and the overridden ones are
+# shown for the record.
 lintian_finds_no_error() {
-    lintian --fail-on error --info --display-info --tag-display-limit 0 "$deb"
+    lintian --fail-on error --info --display-info --pedantic --show-overrides \
+        --tag-display-limit 0 "$deb"
 }
 
 # Its hints fail too: the entry is ours to keep clean.
