@@ -62,7 +62,11 @@ ByteCount LineWindow::columnAt(qreal x) const
 {
     const ChunkNumber chunk = chunkAtX(x);
     const Piece& at = piece(chunk);
-    return at.begin + at.layout->columnAt((x - xOfChunk(chunk)) / at.spread);
+    // Past the chunk's ends every x gives the same column; kept close, it
+    // stays inside the layout's fixed-point coordinates, which wrap at about
+    // 33 million pixels, a short line's x seen from far along a long one.
+    const qreal inside = std::clamp((x - xOfChunk(chunk)) / at.spread, qreal(-1), at.layout->width() + 1);
+    return at.begin + at.layout->columnAt(inside);
 }
 
 ByteCount LineWindow::nextColumn(ByteCount column) const

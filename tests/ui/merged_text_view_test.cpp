@@ -306,6 +306,25 @@ TEST_F(MergedTextViewTest, ShowsAndReachesTheEndOfLinesOfGigabytes)
     EXPECT_EQ(view.cursorPosition(), (TextPosition{50, 0}));
 }
 
+TEST_F(MergedTextViewTest, FindsTheColumnOfAShortLineFromFarAlongALongOne)
+{
+    // Far enough along that the x no longer fits the text layout's own
+    // fixed-point coordinates (about 33 million pixels).
+    const std::string line(16 << 20, 'x');
+    text.append(line + "\r\nshort\r\n");
+    show(text);
+    key(Qt::Key_End);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view.cursorPosition(), (TextPosition{1, 5}));
+    key(Qt::Key_Up);
+    EXPECT_EQ(view.cursorPosition(), (TextPosition{0, line.size()}));
+
+    // A click on the short line while the long line's end is in view.
+    const QPoint onShortLine(view.viewport()->width() / 2, view.fontMetrics().lineSpacing() * 3 / 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, onShortLine);
+    EXPECT_EQ(view.cursorPosition(), (TextPosition{1, 5}));
+}
+
 TEST_F(MergedTextViewTest, KeepsCharactersWholeAcrossTheChunksOfALongLine)
 {
     // Characters of 2, 3 and 4 bytes and mixtures: chunk edges fall inside them.
