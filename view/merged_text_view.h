@@ -37,7 +37,8 @@ public:
     // The viewport point in the middle of the row at `position`.
     QPoint pointAt(velmor::TextPosition position) const;
     velmor::TextPosition cursorPosition() const { return cursor_; }
-    // The stored bytes of the selection, CR LF pairs included.
+    // The stored bytes of the selection, CR LF pairs included; throws
+    // std::runtime_error when the text cannot be read.
     std::string selectedBytes() const;
     // Whether a selection is painted: only while the view has the focus.
     bool isSelectionShown() const;

@@ -1,6 +1,7 @@
 #include "selection_text.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 #include "line_chunks.h"
@@ -43,8 +44,17 @@ QString decodeLinePart(const LineChunks& chunks, std::string_view part, ByteCoun
 
 std::string selectedBytes(const MergedTextSource& source, TextPosition from, TextPosition to)
 {
-    const ByteOffset begin = offsetOf(source, from);
-    return std::string(source.bytes(begin, offsetOf(source, to) - begin));
+    const ByteOffset end = offsetOf(source, to);
+    std::string bytes;
+    // A text that cannot be mapped whole hands out as much as one window
+    // holds: read on from where each piece ended.
+    for (ByteOffset at = offsetOf(source, from); at < end;) {
+        const std::string_view piece = source.bytes(at, end - at);
+        if (piece.empty()) throw std::runtime_error("the merged text could not be read");
+        bytes += piece;
+        at += piece.size();
+    }
+    return bytes;
 }
 
 QString selectedText(const MergedTextSource& source, TextPosition from, TextPosition to)

@@ -10,7 +10,8 @@
 
 namespace velmor {
 
-// The stored bytes of [from, to); `from` must not lie after `to`.
+// The stored bytes of [from, to); `from` must not lie after `to`. Throws
+// std::runtime_error when the text cannot be read.
 std::string selectedBytes(const MergedTextSource& source, TextPosition from, TextPosition to);
 
 // [from, to) decoded for the clipboard. A chunk shown as UTF-8 is copied as

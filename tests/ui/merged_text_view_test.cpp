@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "line_chunks.h"
 #include "long_lines.h"
 #include "line_text.h"
+#include "merged_text_store.h"
 #include "merged_text_view.h"
 
 using velmor::ByteCount;
@@ -323,6 +325,38 @@ TEST_F(MergedTextViewTest, FindsTheColumnOfAShortLineFromFarAlongALongOne)
     const QPoint onShortLine(view.viewport()->width() / 2, view.fontMetrics().lineSpacing() * 3 / 2);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, onShortLine);
     EXPECT_EQ(view.cursorPosition(), (TextPosition{1, 5}));
+}
+
+TEST_F(MergedTextViewTest, ShowsAndCopiesATextThatCannotBeMappedWhole)
+{
+    // The store hands out at most a few pages at a time, as it does where a
+    // limit on the address space refuses a mapping of the whole text.
+    const ByteCount page = static_cast<ByteCount>(::sysconf(_SC_PAGESIZE));
+    velmor::MergedTextStore store(std::nullopt, {}, 3 * page);
+    std::string line;
+    for (int k = 0; line.size() < 10 * page; ++k) line += std::to_string(k) + ' ';
+    const std::string expected = line + "\r\nshort\r\n\r\n";
+    store.Append(velmor::Block(line + "\nshort"));
+    ASSERT_EQ(store.size(), expected.size());
+    show(store);
+    const QColor background = view.palette().color(QPalette::Button);
+    const int rowHeight = view.fontMetrics().lineSpacing();
+    EXPECT_TRUE(hasInk(view.viewport()->grab().toImage(), QRect(0, 0, 50, rowHeight), background));
+
+    key(Qt::Key_End);
+    EXPECT_EQ(view.cursorPosition(), (TextPosition{0, line.size()}));
+    const QPoint end = view.pointAt(view.cursorPosition());
+    ASSERT_TRUE(view.viewport()->rect().contains(end)) << end.x();
+    EXPECT_TRUE(hasInk(view.viewport()->grab().toImage(), QRect(0, 0, end.x() - 1, rowHeight), background));
+
+    // Far more than one window: the copy takes every byte all the same.
+    view.selectAll();
+    const std::string selected = view.selectedBytes();
+    ASSERT_EQ(selected.size(), expected.size());
+    EXPECT_TRUE(selected == expected);
+    ASSERT_TRUE(view.copy());
+    EXPECT_TRUE(clipboard() == QString::fromStdString(expected));
+    view.setSource(nullptr);
 }
 
 TEST_F(MergedTextViewTest, KeepsCharactersWholeAcrossTheChunksOfALongLine)
