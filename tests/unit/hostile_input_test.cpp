@@ -194,7 +194,20 @@ TEST(HostileInputTest, FailedSaveKeepsTheWorkAndTheOldTarget)
          }, "Cannot create file %s"},
         {"below a regular file", [](Bench& b) { return b.dir.write("plain", "p") + "/t.pgn"; },
          "Cannot create file %s"},
+        // Targets that could hold the window for good answer at once.
+        {"a FIFO nobody reads", [](Bench& b) {
+             ::mkfifo(b.dir.path("f.pgn").c_str(), 0600);
+             return b.dir.path("f.pgn");
+         }, "Cannot create file %s"},
+        {"a link to a FIFO nobody reads", [](Bench& b) {
+             ::mkfifo(b.dir.path("f").c_str(), 0600);
+             ::symlink(b.dir.path("f").c_str(), b.dir.path("to-f.pgn").c_str());
+             return b.dir.path("to-f.pgn");
+         }, "Cannot create file %s"},
+        {"a socket", [](Bench& b) { return testing::bindSocket(b.dir.path("socket.pgn")); }, "Cannot create file %s"},
+        {"a device that is full", [](Bench&) { return "/dev/full"s; }, "Failed to Save Stream"},
     };
+    testing::Watchdog watchdog("a save onto targets that could block");
     for (const auto& c : cases) {
         Bench bench;
         const std::string target = c.prepare(bench);
