@@ -253,14 +253,23 @@ TEST_F(MainWindowTest, ARunPaintsOnlyTheStatusBarAndTheMergedTextAfterwards)
         for (int line = 0; line < 10; ++line) file.write(QByteArray("[Event \"") + QByteArray::number(i) + "\"]\n");
         sources << file.fileName();
     }
+    // A source that is one line of 64 MB, as a minified export is: shown
+    // at the top, where laying it out whole would hold the window for good.
+    QFile oneLine(dir.filePath(QStringLiteral("one-line.pgn")));
+    ASSERT_TRUE(oneLine.open(QIODevice::WriteOnly));
+    ASSERT_EQ(oneLine.write(QByteArray(64 << 20, 'e')), 64 << 20);
+    oneLine.close();
     struct Case {
         const char* name;
         int missing;  // the source that cannot be opened, or -1
+        bool oneLineFirst;
     };
-    for (const Case& c : {Case{"a run that ends", -1}, Case{"a run that fails", 10}}) {
+    for (const Case& c : {Case{"a run that ends", -1, false}, Case{"a run that fails", 10, false},
+                          Case{"a run whose first source is one long line", -1, true}}) {
         SCOPED_TRACE(c.name);
         QStringList entries = sources;
         if (c.missing >= 0) entries[c.missing] = dir.filePath(QStringLiteral("missing.pgn"));
+        if (c.oneLineFirst) entries.prepend(oneLine.fileName());
         form->lb_Main->clear();
         dialogs.willPick(entries);
         click(form->btnOpen);
@@ -273,7 +282,7 @@ TEST_F(MainWindowTest, ARunPaintsOnlyTheStatusBarAndTheMergedTextAfterwards)
         click(form->btnStart);
         // The run is over, and the event loop has not run since it began.
         EXPECT_EQ(text.count, 0);
-        EXPECT_EQ(progress.count, c.missing >= 0 ? c.missing + 1 : sources.size());
+        EXPECT_EQ(progress.count, c.missing >= 0 ? c.missing + 1 : entries.size());
 
         QApplication::processEvents();
         QApplication::processEvents();
