@@ -208,16 +208,8 @@ int readUnderAddressLimit(const MergedTextStore& store, ByteCount room)
     return store.bytes(store.size() - 4, 4) == "\r\n\r\n" ? 0 : 1;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#else
-constexpr bool addressSanitizer = false;
-#endif
-
 TEST(MergedTextStoreTest, TextLargerThanTheAddressSpaceLeftStaysReadable)
 {
-    if (addressSanitizer)
-        GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
     constexpr ByteCount room = ByteCount{48} << 20;
     MergedTextStore store;
     std::string lines;
