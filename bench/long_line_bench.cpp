@@ -1,11 +1,14 @@
-// The merged-text view over a screen of lines gigabytes long, offscreen:
+// The merged-text view over lines gigabytes long, offscreen:
 //     long_line_bench [LENGTH [LINES]]     (default: 3 GB lines, 100 of them)
-// The lines are made up as they are read, so nothing but the view costs
-// memory. In a 1920 x 1080 view it times, three times each: a paint of the
-// screen, End on the first line with the paint that shows its end, the
-// horizontal bar dragged to its far right with its paint, and Home. Prints
-// the medians, the bytes read per step and the peak RSS before and after,
-// and one RESULT line.
+//     long_line_bench --store SOURCE...
+// The first form shows a screen of lines made up as they are read, so
+// nothing but the view costs memory. The second merges the sources into the
+// real file-backed merged text, as a run does, and shows that. In a
+// 1920 x 1080 view it times, three times each: a paint of the screen, End on
+// the first line with the paint that shows its end, the horizontal bar
+// dragged to its far right with its paint, and Home. Prints the medians,
+// the bytes read per step (made-up lines only) and the peak RSS before and
+// after, and one RESULT line.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -17,10 +20,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "block.h"
 #include "long_lines.h"
+#include "merged_text_store.h"
 #include "merged_text_view.h"
+#include "source_reader.h"
 
 namespace {
 
@@ -50,17 +58,41 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The sources merged into the real merged text, as a run merges them.
+std::unique_ptr<velmor::MergedTextStore> mergedStore(char** sources, int count)
+{
+    auto store = std::make_unique<velmor::MergedTextStore>();
+    velmor::SourceReader reader;
+    for (int i = 0; i < count; ++i) {
+        reader.open(sources[i]);
+        store->Append(velmor::sourceBlock(reader));
+        reader.close();
+    }
+    return store;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const velmor::ByteCount length = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 3'000'000'000ull;
-    const velmor::LineCount lines = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100;
+    const bool real = argc > 1 && std::string(argv[1]) == "--store";
+    const velmor::ByteCount length = argc > 1 && !real ? std::strtoull(argv[1], nullptr, 10) : 3'000'000'000ull;
+    const velmor::LineCount lines = argc > 2 && !real ? std::strtoull(argv[2], nullptr, 10) : 100;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    velmor::testing::LongLines text(lines, length, "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 ");
+    velmor::testing::LongLines madeUp(lines, length, "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 ");
+    std::unique_ptr<velmor::MergedTextStore> store;
+    if (real) {
+        QElapsedTimer merging;
+        merging.start();
+        store = mergedStore(argv + 2, argc - 2);
+        std::printf("merged %llu bytes in %.1f s; longest line %llu bytes\n",
+                    static_cast<unsigned long long>(store->size()), static_cast<double>(merging.elapsed()) / 1e3,
+                    static_cast<unsigned long long>(store->longestLine()));
+    }
+    velmor::MergedTextSource& text = real ? static_cast<velmor::MergedTextSource&>(*store) : madeUp;
     MergedTextView view;
     view.setSource(&text);
     view.resize(1920, 1080);
@@ -80,22 +112,29 @@ int main(int argc, char** argv)
     };
     for (int round = 0; round < 3; ++round)
         for (Step& step : steps) {
-            text.bytesRead = 0;
+            madeUp.bytesRead = 0;
             QElapsedTimer timer;
             timer.start();
             step.run();
             step.ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            step.bytesRead = text.bytesRead;
+            step.bytesRead = madeUp.bytesRead;
             QApplication::processEvents();
         }
 
     const int rows = screen->height() / view.fontMetrics().lineSpacing();
-    std::printf("%llu lines of %llu bytes, %d rows of %d pixels shown; median of 3\n",
-                static_cast<unsigned long long>(lines), static_cast<unsigned long long>(length), rows,
-                screen->width());
-    for (const Step& step : steps)
-        std::printf("%-22s %8.1f ms  (%llu bytes read)\n", step.name, median(step.ms),
-                    static_cast<unsigned long long>(step.bytesRead));
+    if (real)
+        std::printf("the merged text of %d sources, %d rows of %d pixels shown; median of 3\n", argc - 2, rows,
+                    screen->width());
+    else
+        std::printf("%llu lines of %llu bytes, %d rows of %d pixels shown; median of 3\n",
+                    static_cast<unsigned long long>(lines), static_cast<unsigned long long>(length), rows,
+                    screen->width());
+    for (const Step& step : steps) {
+        std::printf("%-22s %8.1f ms", step.name, median(step.ms));
+        if (!real)
+            std::printf("  (%llu bytes read)", static_cast<unsigned long long>(step.bytesRead));
+        std::printf("\n");
+    }
     std::printf("peak RSS: %.1f MiB after showing the view, %.1f MiB at the end\n", rssBefore, peakRssMiB());
     std::printf("RESULT paint_ms=%.1f end_ms=%.1f far_right_ms=%.1f rss_before_mib=%.1f rss_after_mib=%.1f\n",
                 median(steps[0].ms), median(steps[1].ms), median(steps[3].ms), rssBefore, peakRssMiB());

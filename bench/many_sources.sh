@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The many-sources row: what the window costs per source on top of the
 # merge itself. COUNT small sources (default 5000, about 2 KB each) are
-# merged headless (merge_bench) and through the main window offscreen
-# (window_bench), REPEAT times each (default 3):
+# merged headless (merge_bench), through the main window offscreen
+# (window_bench) and through the main window on an X server (window_bench
+# under xvfb-run, where each repaint of the status bar goes to the server
+# as it does on a desktop), REPEAT times each (default 3):
 #     bench/many_sources.sh [COUNT]
 # Prints the median merge-run time (btnStartClick alone) of each, in ms per
-# source, and the window's extra per source.
-# Environment: WORK (default /tmp/velmor-many) holds the sources and the
+# source, and each window's extra per source over the headless run.
+# Environment: WORK (default /var/tmp/velmor-many) holds the sources and the
 # outputs, deleted at the end; BUILD_DIR (default build-bench beside
 # bench/); REPEAT (default 3).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 count=${1:-5000}
-work=${WORK:-/tmp/velmor-many}
+work=${WORK:-/var/tmp/velmor-many}
 build=${BUILD_DIR:-$here/../build-bench}
 repeat=${REPEAT:-3}
 
@@ -34,19 +36,25 @@ run_seconds() {
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-headless=() window=()
+# The rows take turns, so a slow moment of the shared machine hits them alike.
+headless=() window=() x11=()
 for ((run = 0; run < repeat; run++)); do
     rm -f "$work/out.pgn"
     headless+=("$(run_seconds "$build/merge_bench" "$work/out.pgn" "${files[@]}")")
     rm -f "$work/out.pgn"
     window+=("$(run_seconds env QT_QPA_PLATFORM=offscreen "$build/window_bench" "$work/out.pgn" "${files[@]}")")
+    rm -f "$work/out.pgn"
+    x11+=("$(run_seconds xvfb-run -a -s '-screen 0 1600x1000x24' env QT_QPA_PLATFORM=xcb \
+        "$build/window_bench" "$work/out.pgn" "${files[@]}")")
 done
 h=$(median "${headless[@]}")
 w=$(median "${window[@]}")
-echo "$count sources of about 2 KB; merge run only, median of $repeat (headless: ${headless[*]} s; window: ${window[*]} s)"
-awk -v h="$h" -v w="$w" -v n="$count" 'BEGIN {
-    printf "%-10s %9s %14s\n", "what", "run_s", "ms_per_source"
-    printf "%-10s %9.3f %14.3f\n", "headless", h, h * 1000 / n
-    printf "%-10s %9.3f %14.3f\n", "window", w, w * 1000 / n
-    printf "window extra: %.3f ms per source\n", (w - h) * 1000 / n
+x=$(median "${x11[@]}")
+echo "$count sources of about 2 KB; merge run only, median of $repeat"
+echo "(headless: ${headless[*]} s; offscreen window: ${window[*]} s; X11 window: ${x11[*]} s)"
+awk -v h="$h" -v w="$w" -v x="$x" -v n="$count" 'BEGIN {
+    printf "%-16s %9s %14s %22s\n", "what", "run_s", "ms_per_source", "extra_ms_per_source"
+    printf "%-16s %9.3f %14.3f %22s\n", "headless", h, h * 1000 / n, "-"
+    printf "%-16s %9.3f %14.3f %22.3f\n", "window offscreen", w, w * 1000 / n, (w - h) * 1000 / n
+    printf "%-16s %9.3f %14.3f %22.3f\n", "window X11", x, x * 1000 / n, (x - h) * 1000 / n
 }'

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QWindow>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -70,6 +71,12 @@ int main(int argc, char** argv)
     RecordingErrors errors;
     TfrmZOZIdaviz form(FormServices{&dialogs, &information, &errors});
     form.show();
+    // On a real display the window must be on screen before the run, or
+    // the status bar's repaints after each source would cost nothing.
+    QElapsedTimer exposing;
+    exposing.start();
+    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && exposing.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
 
     dialogs.picks.push_back(sources);
