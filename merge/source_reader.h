@@ -1,7 +1,7 @@
 #pragma once
 // Reads sources one after another in fixed-size pieces through one buffer
 // that serves a whole run, so that no memory figure depends on how large a
-// source is: a source of 200 GB costs the same few MiB as one of 2 KB.
+// source is: a source of 200 GB costs the same MiB as one of 2 KB.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +13,10 @@ namespace velmor {
 
 class SourceReader {
 public:
-    static constexpr ByteCount defaultPieceSize = ByteCount{4} << 20;
+    // Small enough that a piece is still in the processor's cache when it
+    // is converted and written on: with 4 MiB pieces the kernel's copy into
+    // the merged text's file took twice as long.
+    static constexpr ByteCount defaultPieceSize = ByteCount{1} << 20;
 
     // `pieceSize` (at least 1) is the most bytes one piece holds; tests and
     // the fuzzer take it down to a single byte.
