@@ -10,15 +10,17 @@
 # The workflow's and window's outputs are checked against the corpus's
 # expected size and SHA-256 after the timing.
 #
-# Environment: WORK (default /tmp/velmor-bench) holds the corpus and the
+# Environment: WORK (default /var/tmp/velmor-bench) holds the corpus and the
 # outputs; BUILD_DIR (default build-bench beside bench/); REPEAT (default 3)
-# runs per measurement, the median wall time counts; KEEP_CORPUS=1 keeps the
-# corpus afterwards. The merged text's backing file goes to $TMPDIR or /tmp.
+# rounds, each running every row once, the median wall time counts;
+# KEEP_CORPUS=1 keeps the corpus afterwards. The merged text's backing file
+# goes where the program puts it: the first folder on a disk of $TMPDIR,
+# ~/.cache/velmor-merger, /var/tmp and /tmp.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 size=${1:-300M}
 count=${2:-50}
-work=${WORK:-/tmp/velmor-bench}
+work=${WORK:-/var/tmp/velmor-bench}
 build=${BUILD_DIR:-$here/../build-bench}
 repeat=${REPEAT:-3}
 corpus=$work/corpus
@@ -58,25 +60,22 @@ timed() {
     awk -v s="$start" -v e="$end" -v r="$rss" 'BEGIN { printf "%.4f %d\n", (e - s) / 1e9, r }'
 }
 
-# Measures one command REPEAT times, each into a fresh target after the
-# previous writes reached the disk; keeps the median wall and the largest RSS.
-declare -A wall_of rss_of
-measure() {
-    local name=$1 target=$2
+# Measures one command once, into a fresh target after the previous writes
+# reached the disk; keeps every wall time and the largest RSS.
+declare -A walls_of rss_of
+measure_once() {
+    local name=$1 target=$2 result w r
     shift 2
-    local walls=() rss=0 result w r
-    for ((run = 0; run < repeat; run++)); do
-        rm -f "$target"
-        sync
-        result=$(timed "$@")
-        read -r w r <<<"$result"
-        walls+=("$w")
-        ((r > rss)) && rss=$r
-        [ -s "$out/stdout.txt" ] && sed 's/^/    /' "$out/stdout.txt" | grep -v '^    RESULT' || true
-    done
-    wall_of[$name]=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-    rss_of[$name]=$rss
+    rm -f "$target"
+    sync
+    result=$(timed "$@")
+    read -r w r <<<"$result"
+    walls_of[$name]+="$w "
+    ((r > ${rss_of[$name]:-0})) && rss_of[$name]=$r
+    [ -s "$out/stdout.txt" ] && sed "s/^/    $name: /" "$out/stdout.txt" | grep -v ': RESULT' || true
 }
+
+median() { printf '%s\n' $1 | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 check_output() {
     local name=$1 target=$2
@@ -91,32 +90,39 @@ check_output() {
 }
 
 names=(cat cat+fsync workflow)
-echo "cat"
-measure cat "$out/cat.pgn" sh -c 'cat "$@" > "$0"' "$out/cat.pgn" "${files[@]}"
-echo "cat+fsync"
-measure cat+fsync "$out/cat.pgn" sh -c 'cat "$@" > "$0" && sync "$0"' "$out/cat.pgn" "${files[@]}"
-rm -f "$out/cat.pgn"
-echo "workflow (merge run + save, no window)"
-measure workflow "$out/workflow.pgn" "$build/merge_bench" "$out/workflow.pgn" "${files[@]}"
-check_output workflow "$out/workflow.pgn"
-rm -f "$out/workflow.pgn"
-if [ -x "$build/window_bench" ]; then
-    names+=(window)
-    echo "window (offscreen: btnStart, paint, save through a scripted dialog)"
-    measure window "$out/window.pgn" env QT_QPA_PLATFORM=offscreen "$build/window_bench" "$out/window.pgn" "${files[@]}"
-    check_output window "$out/window.pgn"
-    rm -f "$out/window.pgn"
-else
-    echo "window: not built (needs Qt 6 and shell/)"
-fi
+if [ -x "$build/window_bench" ]; then names+=(window); else echo "window: not built (needs Qt 6 and shell/)"; fi
+run_row() {
+    case $1 in
+    cat) measure_once cat "$out/cat.pgn" sh -c 'cat "$@" > "$0"' "$out/cat.pgn" "${files[@]}" ;;
+    cat+fsync) measure_once cat+fsync "$out/cat.pgn" sh -c 'cat "$@" > "$0" && sync "$0"' "$out/cat.pgn" "${files[@]}" ;;
+    workflow) measure_once workflow "$out/workflow.pgn" "$build/merge_bench" "$out/workflow.pgn" "${files[@]}" ;;
+    window) measure_once window "$out/window.pgn" env QT_QPA_PLATFORM=offscreen \
+        "$build/window_bench" "$out/window.pgn" "${files[@]}" ;;
+    esac
+}
+# Rounds interleave the rows, so that a slow moment of the shared machine
+# hits them alike.
+for ((round = 1; round <= repeat; round++)); do
+    echo "round $round of $repeat"
+    for name in "${names[@]}"; do
+        run_row "$name"
+        if ((round == 1)) && [[ $name != cat* ]]; then check_output "$name" "$out/$name.pgn"; fi
+        rm -f "$out/$name.pgn" "$out/cat.pgn"
+    done
+done
+declare -A wall_of
+for name in "${names[@]}"; do wall_of[$name]=$(median "${walls_of[$name]}"); done
 
 mib() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1048576 }'; }
 echo
 echo "corpus: $count files, $(mib "$total") MiB, largest $(mib "$largest") MiB; merged $(mib "$expected_size") MiB"
-echo "median of $repeat runs; RSS is the largest of them"
-printf '%-10s %9s %9s %14s %9s\n' what wall_s MB/s peak_RSS_MiB x_cat
+echo "median of $repeat interleaved rounds; RSS is the largest of them"
+printf '%-10s %9s %9s %14s %9s %11s\n' what wall_s MB/s peak_RSS_MiB x_cat x_cat+fsync
 for name in "${names[@]}"; do
-    awk -v n="$name" -v w="${wall_of[$name]}" -v r="${rss_of[$name]}" -v t="$total" -v c="${wall_of[cat]}" \
-        'BEGIN { printf "%-10s %9.2f %9.0f %14.1f %9.2f\n", n, w, (w > 0 ? t / w / 1e6 : 0), r / 1024, (c > 0 ? w / c : 0) }'
+    awk -v n="$name" -v w="${wall_of[$name]}" -v r="${rss_of[$name]}" -v t="$total" \
+        -v c="${wall_of[cat]}" -v f="${wall_of[cat+fsync]}" \
+        'BEGIN { printf "%-10s %9.2f %9.0f %14.1f %9.2f %11.2f\n", n, w, (w > 0 ? t / w / 1e6 : 0), r / 1024,
+                 (c > 0 ? w / c : 0), (f > 0 ? w / f : 0) }'
 done
-echo "RSS budget (largest source + 256 MiB): $(mib $((largest + 256 * 1048576))) MiB"
+echo "targets: merge and save at most 1.3 x cat+fsync headless, 1.4 x through the window;"
+echo "peak RSS at most 48 MiB headless and 160 MiB for the window, whatever the sizes"
