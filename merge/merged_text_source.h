@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "subscription.h"
 #include "text_units.h"
 
 namespace velmor {
@@ -28,8 +29,9 @@ public:
     // read on from its end.
     virtual std::string_view bytes(ByteOffset offset, ByteCount length) const = 0;
 
-    // Called after every Clear and every Append, successful or not.
-    virtual void setChangeListener(std::function<void()> listener) = 0;
+    // Calls `callback` after every Clear and every Append, successful or
+    // not, until the subscription goes.
+    virtual Subscription subscribe(std::function<void()> callback) = 0;
 };
 
 }  // namespace velmor

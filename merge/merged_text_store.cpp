@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "change_notifier.h"
 #include "errors.h"
 #include "file_copy.h"
 #include "file_mapping.h"
@@ -51,7 +52,7 @@ struct MergedTextStore::Impl {
     // The file has become a saved target: it is never written or cut again,
     // and a further save copies it rather than giving it a second name.
     mutable bool givenAway = false;
-    std::function<void()> listener;
+    ChangeNotifier changes;
 
     Impl(std::optional<ByteCount> capacity, std::string folder, ByteCount mappingLimit)
         : capacity(capacity), folder(std::move(folder)), mapping(mappingLimit)
@@ -59,12 +60,6 @@ struct MergedTextStore::Impl {
     }
 
     ~Impl() { dropFile(); }
-
-    void notify() const
-    {
-        if (listener)
-            listener();
-    }
 
     int openFile() const
     {
@@ -166,7 +161,7 @@ void MergedTextStore::Clear()
     impl_->lines.clear();
     if (impl_->fd >= 0)
         (void)!::ftruncate(impl_->fd, 0);
-    impl_->notify();
+    impl_->changes.notify();
 }
 
 void MergedTextStore::Append(const Block& block)
@@ -177,10 +172,10 @@ void MergedTextStore::Append(const Block& block)
         impl_->appendOrThrow(block);
     } catch (...) {
         impl_->rollBack(mark);
-        impl_->notify();
+        impl_->changes.notify();
         throw;
     }
-    impl_->notify();
+    impl_->changes.notify();
 }
 
 void MergedTextStore::SaveToFile(const std::string& path) const
@@ -229,9 +224,9 @@ std::string_view MergedTextStore::bytes(ByteOffset offset, ByteCount length) con
     return impl_->mapping.view(FileMapping::shown, impl_->fd, impl_->size, offset, length);
 }
 
-void MergedTextStore::setChangeListener(std::function<void()> listener)
+Subscription MergedTextStore::subscribe(std::function<void()> callback)
 {
-    impl_->listener = std::move(listener);
+    return impl_->changes.subscribe(std::move(callback));
 }
 
 }  // namespace velmor

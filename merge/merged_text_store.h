@@ -36,7 +36,7 @@ public:
     ByteOffset lineStart(LineNumber line) const override;
     ByteCount longestLine() const override;
     std::string_view bytes(ByteOffset offset, ByteCount length) const override;
-    void setChangeListener(std::function<void()> listener) override;
+    Subscription subscribe(std::function<void()> callback) override;
 
 private:
     struct Impl;

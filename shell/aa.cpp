@@ -63,12 +63,7 @@ TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent)
     runGuarded(*services_.errorBox, [this] { FormCreate(); });
 }
 
-TfrmZOZIdaviz::~TfrmZOZIdaviz()
-{
-    // The view refers to the merged text, which goes before the child
-    // widgets do: the view has to go first.
-    delete re_Main;
-}
+TfrmZOZIdaviz::~TfrmZOZIdaviz() = default;
 
 void TfrmZOZIdaviz::loadLayout()
 {

@@ -49,23 +49,16 @@ MergedTextView::MergedTextView(QWidget* parent) : QAbstractScrollArea(parent)
     updateScrollBars();
 }
 
-MergedTextView::~MergedTextView()
-{
-    // The source may live on (the shell's store does): it must not call back
-    // into a view that is gone.
-    if (source_) source_->setChangeListener([] {});
-}
-
 void MergedTextView::setSource(velmor::MergedTextSource* source)
 {
-    if (source_) source_->setChangeListener([] {});
+    subscription_.reset();
     source_ = source;
     anchor_ = cursor_ = TextPosition{};
     topLine_ = 0;
     scrollX_ = 0;
     knownSize_ = source_ ? source_->size() : 0;
     widestPainted_ = 0;
-    if (source_) source_->setChangeListener([this] { followSource(); });
+    if (source_) subscription_ = source_->subscribe([this] { followSource(); });
     refresh();
 }
 

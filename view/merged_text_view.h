@@ -25,10 +25,9 @@ public:
     static constexpr velmor::ByteCount kCopyLimit = 64 * 1024 * 1024;
 
     explicit MergedTextView(QWidget* parent = nullptr);
-    ~MergedTextView() override;
 
     // The text to show; the view follows its changes from then on. The source
-    // must outlive the view, or be replaced (by nullptr) before it goes.
+    // must outlive every use of the view; the view itself may go after it.
     void setSource(velmor::MergedTextSource* source);
 
     velmor::LineNumber firstVisibleLine() const { return topLine_; }
@@ -92,6 +91,7 @@ private:
     double contentWidth() const;
 
     velmor::MergedTextSource* source_ = nullptr;
+    velmor::Subscription subscription_;
     velmor::ByteCount knownSize_ = 0;
     velmor::TextPosition anchor_;
     velmor::TextPosition cursor_;

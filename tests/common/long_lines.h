@@ -40,7 +40,7 @@ public:
         for (ByteOffset at = offset; at < offset + length; ++at) buffer_ += byteAt(at % (length_ + 2));
         return buffer_;
     }
-    void setChangeListener(std::function<void()>) override {}
+    Subscription subscribe(std::function<void()>) override { return {}; }
 
 private:
     char byteAt(ByteCount column) const

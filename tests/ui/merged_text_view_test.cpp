@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "change_notifier.h"
 #include "line_chunks.h"
 #include "long_lines.h"
 #include "line_text.h"
@@ -37,13 +38,13 @@ public:
     {
         text_ += text;
         index();
-        listener_();
+        changes_.notify();
     }
     void clear()
     {
         text_.clear();
         index();
-        listener_();
+        changes_.notify();
     }
     const std::string& text() const { return text_; }
 
@@ -55,7 +56,10 @@ public:
     {
         return std::string_view(text_).substr(offset, length);
     }
-    void setChangeListener(std::function<void()> listener) override { listener_ = std::move(listener); }
+    velmor::Subscription subscribe(std::function<void()> callback) override
+    {
+        return changes_.subscribe(std::move(callback));
+    }
 
 private:
     void index()
@@ -71,7 +75,7 @@ private:
     std::string text_;
     std::vector<ByteOffset> starts_{0};
     ByteCount longest_ = 0;
-    std::function<void()> listener_ = [] {};
+    velmor::ChangeNotifier changes_;
 };
 
 // A text far too large to hold, made up as it is read: line k is "line "
@@ -92,7 +96,7 @@ public:
         for (ByteOffset at = offset; at < offset + length; ++at) buffer_ += byteAt(at);
         return buffer_;
     }
-    void setChangeListener(std::function<void()>) override {}
+    velmor::Subscription subscribe(std::function<void()>) override { return {}; }
 
 private:
     static char byteAt(ByteOffset at)
@@ -567,6 +571,30 @@ TEST_F(MergedTextViewTest, FollowsClearAndAppendWithItsScrollBars)
     EXPECT_EQ(view.selectedBytes(), "");
     text.append("again\r\n");
     EXPECT_EQ(view.positionAt(QPoint(0, 0)), (TextPosition{0, 0}));
+}
+
+// The window's merged text goes before the widgets do: each view ends its
+// own subscription, also after the text is gone.
+TEST(MergedTextViewLifetimeTest, SeveralViewsFollowOneTextAndMayGoAfterIt)
+{
+    auto store = std::make_unique<velmor::MergedTextStore>();
+    std::unique_ptr<MergedTextView> views[2];
+    for (auto& view : views) {
+        view = std::make_unique<MergedTextView>();
+        view->setSource(store.get());
+        view->resize(320, 240);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    store->Append(velmor::Block(numberedLines(200)));
+    settle();
+    for (const auto& view : views) EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    views[0].reset();
+    store->Clear();
+    settle();
+    EXPECT_FALSE(views[1]->verticalScrollBar()->isVisible());
+    store.reset();
+    views[1].reset();
 }
 
 TEST_F(MergedTextViewTest, PaintsOnTheButtonFace)

@@ -89,7 +89,7 @@ TEST(MergedTextStoreTest, BlockBeyondCapacityLeavesTheTextExactlyAsItWas)
 {
     MergedTextStore store(20);
     int changes = 0;
-    store.setChangeListener([&changes] { ++changes; });
+    const Subscription subscription = store.subscribe([&changes] { ++changes; });
     store.Append(Block("a\r\nb\r\n"));
     store.Append(Block("c\r\n"));  // 13 bytes, 7 left
     const std::string before = allText(store);
@@ -104,7 +104,7 @@ TEST(MergedTextStoreTest, BlockBeyondCapacityLeavesTheTextExactlyAsItWas)
     }
     EXPECT_EQ(allText(store), before);
     expectIndexMatches(store, before);
-    EXPECT_EQ(changes, 3) << "the listener hears about the failed append too";
+    EXPECT_EQ(changes, 3) << "the subscriber hears about the failed append too";
 
     store.Append(Block("abc"));  // exactly fills the capacity
     EXPECT_EQ(allText(store), before + "abc\r\n\r\n");
@@ -237,7 +237,7 @@ TEST(MergedTextStoreTest, ClearEmptiesTheTextAndSavesAnEmptyFile)
     const std::string target = dir.write("target.pgn", "old content\r\n");
     MergedTextStore store;
     int changes = 0;
-    store.setChangeListener([&changes] { ++changes; });
+    const Subscription subscription = store.subscribe([&changes] { ++changes; });
     store.Append(Block("some line"));
 
     store.Clear();
