@@ -142,14 +142,11 @@ struct MergedTextStore::Impl {
 };
 
 MergedTextStore::MergedTextStore(std::optional<ByteCount> capacity, std::string folder, ByteCount mappingLimit)
-    : impl_(new Impl(capacity, std::move(folder), mappingLimit))
+    : impl_(std::make_unique<Impl>(capacity, std::move(folder), mappingLimit))
 {
 }
 
-MergedTextStore::~MergedTextStore()
-{
-    delete impl_;
-}
+MergedTextStore::~MergedTextStore() = default;
 
 void MergedTextStore::Clear()
 {

@@ -5,6 +5,7 @@
 // any line quickly at a cost of well under a byte per line. A save onto the
 // same file system hands the file itself over as the target, copying
 // nothing; the store then starts a new file for the next text.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,7 +41,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace velmor
