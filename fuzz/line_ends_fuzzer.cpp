@@ -211,6 +211,12 @@ void checkStore(const velmor::MergedTextStore& store, const std::string& merged)
             expect(store.lineStart(line) == lines.starts[line], "store lineStart");
     }
     expect(store.lineStart(lines.starts.size() + 3) == merged.size(), "store lineStart past the end");
+    // The lines as the view reads them: walked down from the first.
+    velmor::TextLine walked = store.line(0);
+    for (ByteCount line = 0; line + 1 < count; ++line, walked = store.lineAfter(walked))
+        expect(walked.number() == line && walked.length() == lines.starts[line + 1] - 2 - lines.starts[line],
+               "store lineAfter");
+    expect(walked.number() == count - 1 && walked.length() == 0, "store's last line is empty");
     if (!merged.empty()) {
         const ByteCount middle = merged.size() / 2;
         expect(store.bytes(middle, merged.size()) == std::string_view(merged).substr(middle),

@@ -20,6 +20,8 @@ namespace velmor {
 namespace {
 
 constexpr ByteCount maxFileSize = static_cast<ByteCount>(std::numeric_limits<off_t>::max());
+// Every line of the text ends with CR LF.
+constexpr ByteCount lineBreak = 2;
 
 [[noreturn]] void textFull()
 {
@@ -139,6 +141,18 @@ struct MergedTextStore::Impl {
         }
         return size;
     }
+
+    // Line `number` < the line count, which begins at `start`. The index
+    // knows where the next line begins when this one is long; a short one
+    // is scanned to its end.
+    TextLine lineAt(LineNumber number, ByteOffset start) const
+    {
+        const LineIndex::Start next = lines.nearestStart(number + 1);
+        const ByteOffset end = next.line == number + 1 ? next.offset : afterLineEnd(start);
+        return makeLine(number, end >= start + lineBreak ? end - lineBreak - start : 0, start);
+    }
+
+    TextLine textEnd() const { return makeLine(lines.count(), 0, size); }
 };
 
 MergedTextStore::MergedTextStore(std::optional<ByteCount> capacity, std::string folder, ByteCount mappingLimit)
@@ -211,6 +225,33 @@ ByteOffset MergedTextStore::lineStart(LineNumber line) const
 ByteCount MergedTextStore::longestLine() const
 {
     return impl_->lines.longest();
+}
+
+TextLine MergedTextStore::line(LineNumber number) const
+{
+    if (number >= impl_->lines.count())
+        return impl_->textEnd();
+    return impl_->lineAt(number, lineStart(number));
+}
+
+TextLine MergedTextStore::lineAfter(const TextLine& line) const
+{
+    const LineNumber next = line.number() + 1;
+    if (next >= impl_->lines.count())
+        return impl_->textEnd();
+    return impl_->lineAt(next, placeOf(line) + line.length() + lineBreak);
+}
+
+std::string_view MergedTextStore::lineBytes(const TextLine& line, ByteCount column, ByteCount length) const
+{
+    if (column >= line.length())
+        return {};
+    return bytes(placeOf(line) + column, std::min(length, line.length() - column));
+}
+
+ByteCount MergedTextStore::bytesBetween(LineNumber from, LineNumber to) const
+{
+    return lineStart(to) - lineStart(from);
 }
 
 std::string_view MergedTextStore::bytes(ByteOffset offset, ByteCount length) const

@@ -34,10 +34,21 @@ public:
 
     ByteCount size() const override;
     LineCount lineCount() const override;
-    ByteOffset lineStart(LineNumber line) const override;
     ByteCount longestLine() const override;
-    std::string_view bytes(ByteOffset offset, ByteCount length) const override;
+    TextLine line(LineNumber number) const override;
+    TextLine lineAfter(const TextLine& line) const override;
+    std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override;
+    ByteCount bytesBetween(LineNumber from, LineNumber to) const override;
     Subscription subscribe(std::function<void()> callback) override;
+
+    // The stored bytes themselves, which the lines are read from.
+    // Where line `line` begins, for 0 <= line <= lineCount();
+    // lineStart(lineCount()) == size().
+    ByteOffset lineStart(LineNumber line) const;
+    // Bytes [offset, offset + length) of the text, clipped at its end, CR LF
+    // pairs included; valid and possibly shorter than asked as for
+    // lineBytes().
+    std::string_view bytes(ByteOffset offset, ByteCount length) const;
 
 private:
     struct Impl;

@@ -14,8 +14,8 @@ bool isContinuation(char byte)
 
 }  // namespace
 
-LineChunks::LineChunks(const MergedTextSource* source, ByteOffset start, ByteCount length)
-    : source_(source), start_(start), length_(source ? length : 0),
+LineChunks::LineChunks(const MergedTextSource* source, TextLine line)
+    : source_(source), line_(line), length_(source ? line.length() : 0),
       count_(std::max<ChunkNumber>(1, (length_ + kChunkBytes - 1) / kChunkBytes))
 {
 }
@@ -25,7 +25,7 @@ ByteCount LineChunks::begin(ChunkNumber chunk) const
     if (chunk == 0) return 0;
     if (chunk >= count_) return length_;
     const ByteCount at = chunk * kChunkBytes;
-    const std::string_view next = source_->bytes(start_ + at, std::min(kLongestTail, length_ - at));
+    const std::string_view next = source_->lineBytes(line_, at, std::min(kLongestTail, length_ - at));
     ByteCount skipped = 0;
     while (skipped < next.size() && isContinuation(next[skipped])) ++skipped;
     return at + skipped;
@@ -43,7 +43,7 @@ std::string LineChunks::bytes(ChunkNumber chunk) const
     const ByteCount from = begin(chunk);
     const ByteCount to = begin(chunk + 1);
     if (!source_ || to <= from) return {};
-    return std::string(source_->bytes(start_ + from, to - from));
+    return std::string(source_->lineBytes(line_, from, to - from));
 }
 
 }  // namespace velmor

@@ -17,9 +17,8 @@ class LineChunks {
 public:
     static constexpr ByteCount kChunkBytes = 128;
 
-    // The line of `length` bytes (its CR LF not counted) that begins at
-    // `start` in `source`; no source stands for the empty line.
-    LineChunks(const MergedTextSource* source, ByteOffset start, ByteCount length);
+    // Line `line` of `source`; no source stands for the empty line.
+    LineChunks(const MergedTextSource* source, TextLine line);
 
     ByteCount length() const { return length_; }
     // At least one: an empty line has one empty chunk.
@@ -33,7 +32,7 @@ public:
 
 private:
     const MergedTextSource* source_;
-    ByteOffset start_;
+    TextLine line_;
     ByteCount length_;
     ChunkNumber count_;
 };

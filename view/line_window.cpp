@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text_lines.h"
-
 namespace velmor {
 
 LineWindow::LineWindow(LineChunks chunks, const QFont& font, const QPaintDevice* device)
@@ -17,8 +15,8 @@ LineWindow::LineWindow(LineChunks chunks, const QFont& font, const QPaintDevice*
 LineWindow LineWindow::ofLine(const MergedTextSource* source, LineNumber line, const QFont& font,
                               const QPaintDevice* device)
 {
-    if (!source) return LineWindow(LineChunks(nullptr, 0, 0), font, device);
-    return LineWindow(LineChunks(source, source->lineStart(line), lineLength(*source, line)), font, device);
+    if (!source) return LineWindow(LineChunks(nullptr, TextLine()), font, device);
+    return LineWindow(LineChunks(source, source->line(line)), font, device);
 }
 
 qreal LineWindow::slotWidth(const QFont& font, const QPaintDevice* device)

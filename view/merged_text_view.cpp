@@ -93,7 +93,7 @@ TextPosition MergedTextView::clamped(TextPosition position) const
     if (!source_) return {};
     const TextPosition end = velmor::endOf(*source_);
     if (end < position) return end;
-    position.column = std::min(position.column, velmor::lineLength(*source_, position.line));
+    position.column = std::min(position.column, source_->line(position.line).length());
     return position;
 }
 
@@ -109,7 +109,7 @@ LineWindow MergedTextView::lineWindow(LineNumber line) const
 
 ByteCount MergedTextView::lengthOf(LineNumber line) const
 {
-    return source_ ? velmor::lineLength(*source_, line) : 0;
+    return source_ ? source_->line(line).length() : 0;
 }
 
 int MergedTextView::lineHeight() const
@@ -225,18 +225,14 @@ void MergedTextView::paintEvent(QPaintEvent* event)
     const LineNumber end = std::min(shownLines(), topLine_ + LineNumber(std::max(0, area.bottom()) / height) + 1);
     const double left = scrollX_ - kMargin + area.left();
     const double right = scrollX_ - kMargin + area.right() + 1;
-    const LineCount textLines = source_->lineCount();
     bool widened = false;
-    // One walk along the line index: each line's end is the next one's start.
-    ByteCount start = first < end ? source_->lineStart(first) : 0;
+    // One walk down the lines: the text finds each from the one before.
+    velmor::TextLine text = source_->line(first);
     for (LineNumber number = first; number < end; ++number) {
-        const bool last = number == textLines;
-        const ByteCount next = last ? start : velmor::nextLineStart(*source_, number, start);
-        const LineWindow line(velmor::LineChunks(source_, start, next >= start + 2 ? next - 2 - start : 0), font(),
-                              viewport());
+        if (number > first) text = source_->lineAfter(text);
+        const LineWindow line(velmor::LineChunks(source_, text), font(), viewport());
         paintLine(painter, line, number, QPointF(kMargin - scrollX_, double(number - topLine_) * height), left, right);
         widened = widenTo(line.width()) || widened;
-        start = next;
     }
     // The scroll bars must not change while painting is under way.
     if (widened && contentWidth() > maxScrollX_ + viewport()->width())
@@ -336,8 +332,7 @@ bool MergedTextView::copy()
 {
     const auto [from, to] = selection();
     if (!source_ || from == to) return false;
-    const ByteCount size = velmor::offsetOf(*source_, to) - velmor::offsetOf(*source_, from);
-    if (size > kCopyLimit) {
+    if (velmor::selectionSize(*source_, from, to) > kCopyLimit) {
         QApplication::beep();
         return false;
     }

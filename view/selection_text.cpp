@@ -6,11 +6,11 @@
 
 #include "line_chunks.h"
 #include "line_text.h"
-#include "text_lines.h"
 
 namespace velmor {
 namespace {
 
+// What the copy puts between lines: the line break the text keeps.
 constexpr std::string_view kLineBreak = "\r\n";
 
 // `part` of a chunk, decoded as the whole chunk is shown.
@@ -40,44 +40,61 @@ QString decodeLinePart(const LineChunks& chunks, std::string_view part, ByteCoun
     return text;
 }
 
-}  // namespace
-
-std::string selectedBytes(const MergedTextSource& source, TextPosition from, TextPosition to)
+// Calls `visit(line, begin, end)` with the selected columns [begin, end)
+// of each line of [from, to), walking down from the first.
+template <class Visit>
+void forEachSelectedLine(const MergedTextSource& source, TextPosition from, TextPosition to, Visit visit)
 {
-    const ByteOffset end = offsetOf(source, to);
-    std::string bytes;
-    // A text that cannot be mapped whole hands out as much as one window
-    // holds: read on from where each piece ended.
-    for (ByteOffset at = offsetOf(source, from); at < end;) {
-        const std::string_view piece = source.bytes(at, end - at);
+    for (TextLine line = source.line(from.line);; line = source.lineAfter(line)) {
+        const bool last = line.number() >= to.line || line.number() >= source.lineCount();
+        const ByteCount end = last ? std::min(to.column, line.length()) : line.length();
+        const ByteCount begin = line.number() == from.line ? std::min(from.column, end) : 0;
+        visit(line, begin, end);
+        if (last) return;
+    }
+}
+
+// Columns [begin, end) of `line`, read on piece by piece: a text that
+// cannot be mapped whole hands out as much as one window holds.
+void appendColumns(const MergedTextSource& source, const TextLine& line, ByteCount begin, ByteCount end,
+                   std::string& bytes)
+{
+    for (ByteCount at = begin; at < end;) {
+        const std::string_view piece = source.lineBytes(line, at, end - at);
         if (piece.empty()) throw std::runtime_error("the merged text could not be read");
         bytes += piece;
         at += piece.size();
     }
+}
+
+}  // namespace
+
+ByteCount selectionSize(const MergedTextSource& source, TextPosition from, TextPosition to)
+{
+    return source.bytesBetween(from.line, to.line) - from.column + to.column;
+}
+
+std::string selectedBytes(const MergedTextSource& source, TextPosition from, TextPosition to)
+{
+    std::string bytes;
+    forEachSelectedLine(source, from, to, [&](const TextLine& line, ByteCount begin, ByteCount end) {
+        if (line.number() != from.line) bytes += kLineBreak;
+        appendColumns(source, line, begin, end, bytes);
+    });
     return bytes;
 }
 
 QString selectedText(const MergedTextSource& source, TextPosition from, TextPosition to)
 {
-    const ByteOffset begin = offsetOf(source, from);
-    const std::string bytes = selectedBytes(source, from, to);
-    const std::string_view all(bytes);
     QString text;
-    text.reserve(static_cast<qsizetype>(all.size()));
-    std::size_t at = 0;
-    for (LineNumber line = from.line;; ++line) {
-        const std::size_t end = std::min(all.find(kLineBreak, at), all.size());
-        const bool lastLine = end == all.size();
-        // Only the first and the last line can be partly selected; the
-        // length of those is asked for, the others' is what was read.
-        const ByteCount column = line == from.line ? from.column : 0;
-        const ByteCount length = line == from.line || lastLine ? lineLength(source, line) : end - at;
-        const LineChunks chunks(&source, begin + at - column, length);
-        text += decodeLinePart(chunks, all.substr(at, end - at), column, column + (end - at));
-        if (lastLine) break;
-        text += QLatin1String("\r\n");
-        at = end + kLineBreak.size();
-    }
+    text.reserve(static_cast<qsizetype>(selectionSize(source, from, to)));
+    std::string part;
+    forEachSelectedLine(source, from, to, [&](const TextLine& line, ByteCount begin, ByteCount end) {
+        if (line.number() != from.line) text += QLatin1String(kLineBreak.data(), kLineBreak.size());
+        part.clear();
+        appendColumns(source, line, begin, end, part);
+        text += decodeLinePart(LineChunks(&source, line), part, begin, end);
+    });
     return text;
 }
 

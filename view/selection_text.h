@@ -1,6 +1,8 @@
 #pragma once
-// The text of a selection, for the clipboard: exactly the stored bytes, CR LF
-// line breaks included, decoded chunk by chunk the way the view shows them.
+// The text of a selection, for the clipboard: the selected bytes of each
+// line, with CR LF between the lines of a selection that spans several, so a
+// copy holds exactly the stored bytes; decoded chunk by chunk the way the
+// view shows them.
 #include <QString>
 
 #include <string>
@@ -10,8 +12,12 @@
 
 namespace velmor {
 
-// The stored bytes of [from, to); `from` must not lie after `to`. Throws
-// std::runtime_error when the text cannot be read.
+// The number of bytes of [from, to), CR LF pairs included, counted without
+// reading them; `from` must not lie after `to`.
+ByteCount selectionSize(const MergedTextSource& source, TextPosition from, TextPosition to);
+
+// The bytes of [from, to). Throws std::runtime_error when the text cannot
+// be read.
 std::string selectedBytes(const MergedTextSource& source, TextPosition from, TextPosition to);
 
 // [from, to) decoded for the clipboard. A chunk shown as UTF-8 is copied as

@@ -30,24 +30,26 @@ public:
 
     ByteCount size() const override { return lines_ * (length_ + 2); }
     LineCount lineCount() const override { return lines_; }
-    ByteOffset lineStart(LineNumber line) const override { return std::min(line, lines_) * (length_ + 2); }
     ByteCount longestLine() const override { return length_; }
-    std::string_view bytes(ByteOffset offset, ByteCount length) const override
+    TextLine line(LineNumber number) const override
     {
-        length = std::min(length, size() - offset);
+        number = std::min(number, lines_);
+        return makeLine(number, number < lines_ ? length_ : 0, 0);
+    }
+    TextLine lineAfter(const TextLine& line) const override { return this->line(line.number() + 1); }
+    std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override
+    {
+        if (column >= line.length()) return {};
+        length = std::min(length, line.length() - column);
         bytesRead += length;
-        buffer_.clear();
-        for (ByteOffset at = offset; at < offset + length; ++at) buffer_ += byteAt(at % (length_ + 2));
+        buffer_ = part(column, column + length);
         return buffer_;
     }
+    ByteCount bytesBetween(LineNumber from, LineNumber to) const override { return (to - from) * (length_ + 2); }
     Subscription subscribe(std::function<void()>) override { return {}; }
 
 private:
-    char byteAt(ByteCount column) const
-    {
-        if (column < length_) return unit_[column % unit_.size()];
-        return column == length_ ? '\r' : '\n';
-    }
+    char byteAt(ByteCount column) const { return unit_[column % unit_.size()]; }
 
     LineCount lines_;
     ByteCount length_;

@@ -25,6 +25,7 @@ using velmor::ByteCount;
 using velmor::ByteOffset;
 using velmor::LineCount;
 using velmor::LineNumber;
+using velmor::TextLine;
 using velmor::TextPosition;
 using velmor::testing::LongLines;
 
@@ -50,12 +51,20 @@ public:
 
     ByteCount size() const override { return text_.size(); }
     LineCount lineCount() const override { return starts_.size() - 1; }
-    ByteOffset lineStart(LineNumber line) const override { return starts_.at(line); }
     ByteCount longestLine() const override { return longest_; }
-    std::string_view bytes(ByteOffset offset, ByteCount length) const override
+    TextLine line(LineNumber number) const override
     {
-        return std::string_view(text_).substr(offset, length);
+        number = std::min(number, lineCount());
+        const ByteOffset start = starts_[number];
+        return makeLine(number, number < lineCount() ? starts_[number + 1] - 2 - start : 0, start);
     }
+    TextLine lineAfter(const TextLine& line) const override { return this->line(line.number() + 1); }
+    std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override
+    {
+        if (column >= line.length()) return {};
+        return std::string_view(text_).substr(placeOf(line) + column, std::min(length, line.length() - column));
+    }
+    ByteCount bytesBetween(LineNumber from, LineNumber to) const override { return starts_.at(to) - starts_.at(from); }
     velmor::Subscription subscribe(std::function<void()> callback) override
     {
         return changes_.subscribe(std::move(callback));
@@ -87,24 +96,24 @@ public:
 
     ByteCount size() const override { return lines_ * kLineBytes; }
     LineCount lineCount() const override { return lines_; }
-    ByteOffset lineStart(LineNumber line) const override { return line * kLineBytes; }
     ByteCount longestLine() const override { return kLineBytes - 2; }
-    std::string_view bytes(ByteOffset offset, ByteCount length) const override
+    TextLine line(LineNumber number) const override
     {
-        length = std::min(length, size() - offset);
-        buffer_.clear();
-        for (ByteOffset at = offset; at < offset + length; ++at) buffer_ += byteAt(at);
-        return buffer_;
+        number = std::min(number, lines_);
+        return makeLine(number, number < lines_ ? kLineBytes - 2 : 0, 0);
     }
+    TextLine lineAfter(const TextLine& line) const override { return this->line(line.number() + 1); }
+    std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "line %010llu", (unsigned long long)line.number());
+        buffer_ = std::string(text, line.length());
+        return std::string_view(buffer_).substr(std::min(column, line.length()), length);
+    }
+    ByteCount bytesBetween(LineNumber from, LineNumber to) const override { return (to - from) * kLineBytes; }
     velmor::Subscription subscribe(std::function<void()>) override { return {}; }
 
 private:
-    static char byteAt(ByteOffset at)
-    {
-        char line[32];
-        std::snprintf(line, sizeof line, "line %010llu\r\n", (unsigned long long)(at / kLineBytes));
-        return line[at % kLineBytes];
-    }
 
     LineCount lines_;
     mutable std::string buffer_;
@@ -403,7 +412,7 @@ TEST_F(MergedTextViewTest, DecodesALongLineChunkByChunk)
     while (line.size() < 600) line += "\xC3\xA9";
     text.append(line + "\r\n");
     show(text);
-    const ByteCount second = velmor::LineChunks(&text, 0, line.size()).begin(1);
+    const ByteCount second = velmor::LineChunks(&text, text.line(0)).begin(1);
     key(Qt::Key_End, Qt::ShiftModifier);
     ASSERT_TRUE(view.copy());
     EXPECT_EQ(clipboard(), QString::fromLatin1(line.substr(0, second)) + QString::fromStdString(line.substr(second)));

@@ -42,6 +42,41 @@ struct LineModel {
     }
 };
 
+// Every byte of `line`, read on where a window handed out less.
+std::string lineText(const MergedTextStore& store, const TextLine& line)
+{
+    std::string text;
+    while (text.size() < line.length()) {
+        const std::string_view piece = store.lineBytes(line, text.size(), line.length() - text.size());
+        if (piece.empty())
+            break;
+        text += piece;
+    }
+    return text;
+}
+
+// The lines as the view reads them: each found alone and on a walk down
+// from the first, with its length and bytes without CR LF, and the bytes
+// between the first line and it; the empty line after the last CR LF too.
+void expectLinesMatch(const MergedTextStore& store, const std::string& text, const LineModel& model)
+{
+    const LineCount count = model.starts.size() - 1;
+    TextLine walked = store.line(0);
+    for (LineNumber line = 0; line <= count; ++line) {
+        if (line > 0)
+            walked = store.lineAfter(walked);
+        const ByteCount length = line < count ? model.starts[line + 1] - 2 - model.starts[line] : 0;
+        const TextLine found = store.line(line);
+        ASSERT_EQ(found.number(), line);
+        ASSERT_EQ(found.length(), length) << "line " << line;
+        ASSERT_EQ(walked.number(), line);
+        ASSERT_EQ(walked.length(), length) << "line " << line;
+        ASSERT_EQ(lineText(store, walked), text.substr(model.starts[line], length)) << "line " << line;
+        ASSERT_EQ(store.bytesBetween(0, line), model.starts[line]) << "line " << line;
+    }
+    EXPECT_EQ(store.line(count + 5).number(), count) << "past the end: the last, empty line";
+}
+
 void expectIndexMatches(const MergedTextStore& store, const std::string& text)
 {
     const LineModel model(text);
@@ -50,6 +85,7 @@ void expectIndexMatches(const MergedTextStore& store, const std::string& text)
     for (LineNumber line = 0; line < model.starts.size(); ++line)
         ASSERT_EQ(store.lineStart(line), model.starts[line]) << "line " << line;
     EXPECT_EQ(store.longestLine(), model.longest);
+    expectLinesMatch(store, text, model);
 }
 
 TEST(MergedTextStoreTest, JoinsBlocksWithAnEmptyLineAfterEach)
@@ -68,6 +104,10 @@ TEST(MergedTextStoreTest, JoinsBlocksWithAnEmptyLineAfterEach)
     EXPECT_EQ(store.bytes(6, 5), "\r\nc\r\n");
     EXPECT_EQ(store.bytes(11, 100), "\r\n") << "clipped at the end";
     EXPECT_EQ(store.bytes(13, 1), "");
+    expectIndexMatches(store, allText(store));
+    const TextLine c = store.line(3);
+    EXPECT_EQ(store.lineBytes(c, 0, 100), "c") << "a line's bytes stop before its CR LF";
+    EXPECT_EQ(store.lineBytes(c, 1, 100), "");
 }
 
 TEST(MergedTextStoreTest, EmptyTextAndEmptyBlock)
@@ -83,6 +123,7 @@ TEST(MergedTextStoreTest, EmptyTextAndEmptyBlock)
     EXPECT_EQ(store.lineCount(), 1u);
     EXPECT_EQ(store.lineStart(1), 2u);
     EXPECT_EQ(store.longestLine(), 0u);
+    expectIndexMatches(store, "\r\n");
 }
 
 TEST(MergedTextStoreTest, BlockBeyondCapacityLeavesTheTextExactlyAsItWas)
