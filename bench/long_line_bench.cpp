@@ -39,7 +39,7 @@ double peakRssMiB()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void press(MergedTextView& view, Qt::Key key)
+void press(velmor::MergedTextView& view, Qt::Key key)
 {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(&view, &event);
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
                     static_cast<unsigned long long>(store->longestLine()));
     }
     velmor::MergedTextSource& text = real ? static_cast<velmor::MergedTextSource&>(*store) : madeUp;
-    MergedTextView view;
+    velmor::MergedTextView view;
     view.setSource(&text);
     view.resize(1920, 1080);
     view.show();

@@ -18,12 +18,12 @@ class FileOpenDialog;
 class FileSaveDialog;
 class ImageList;
 class ListWidgetSourceList;
-class MergedTextView;
 class PaneSplitter;
 class StatusBarPanels;
 class ToolBar;
 
 namespace velmor {
+class MergedTextView;
 class MergeWorkflow;
 class MessageBox;
 }  // namespace velmor
@@ -72,7 +72,7 @@ public:
     QGroupBox* grpListbox = nullptr;
     QGroupBox* grpMemo = nullptr;
     FileOpenDialog* od_Main = nullptr;
-    MergedTextView* re_Main = nullptr;
+    velmor::MergedTextView* re_Main = nullptr;
     FileSaveDialog* sd_Main = nullptr;
     ToolBar* tb_Main = nullptr;
     ImageList* il_Main = nullptr;

@@ -15,12 +15,7 @@
 #include "selection_text.h"
 #include "text_lines.h"
 
-using velmor::ByteCount;
-using velmor::LineCount;
-using velmor::LineWindow;
-using velmor::LineNumber;
-using velmor::TextPosition;
-
+namespace velmor {
 namespace {
 
 // Room left of the text and right of the widest line, as an edit control keeps.
@@ -49,7 +44,7 @@ MergedTextView::MergedTextView(QWidget* parent) : QAbstractScrollArea(parent)
     updateScrollBars();
 }
 
-void MergedTextView::setSource(velmor::MergedTextSource* source)
+void MergedTextView::setSource(MergedTextSource* source)
 {
     subscription_.reset();
     source_ = source;
@@ -91,7 +86,7 @@ void MergedTextView::refresh()
 TextPosition MergedTextView::clamped(TextPosition position) const
 {
     if (!source_) return {};
-    const TextPosition end = velmor::endOf(*source_);
+    const TextPosition end = endOf(*source_);
     if (end < position) return end;
     position.column = std::min(position.column, source_->line(position.line).length());
     return position;
@@ -128,7 +123,7 @@ int MergedTextView::rowsPerPage() const
 double MergedTextView::contentWidth() const
 {
     const ByteCount longest = source_ ? source_->longestLine() : 0;
-    const double perByte = LineWindow::slotWidth(font(), viewport()) / double(velmor::LineChunks::kChunkBytes);
+    const double perByte = LineWindow::slotWidth(font(), viewport()) / double(LineChunks::kChunkBytes);
     const double estimate = std::ceil(double(longest) * perByte);
     return std::max(estimate, std::ceil(widestPainted_)) + 2 * kMargin + 1;
 }
@@ -227,10 +222,10 @@ void MergedTextView::paintEvent(QPaintEvent* event)
     const double right = scrollX_ - kMargin + area.right() + 1;
     bool widened = false;
     // One walk down the lines: the text finds each from the one before.
-    velmor::TextLine text = source_->line(first);
+    TextLine text = source_->line(first);
     for (LineNumber number = first; number < end; ++number) {
         if (number > first) text = source_->lineAfter(text);
-        const LineWindow line(velmor::LineChunks(source_, text), font(), viewport());
+        const LineWindow line(LineChunks(source_, text), font(), viewport());
         paintLine(painter, line, number, QPointF(kMargin - scrollX_, double(number - topLine_) * height), left, right);
         widened = widenTo(line.width()) || widened;
     }
@@ -324,7 +319,7 @@ void MergedTextView::selectAll()
 {
     if (!source_) return;
     anchor_ = TextPosition{};
-    cursor_ = velmor::endOf(*source_);
+    cursor_ = endOf(*source_);
     viewport()->update();
 }
 
@@ -332,14 +327,14 @@ bool MergedTextView::copy()
 {
     const auto [from, to] = selection();
     if (!source_ || from == to) return false;
-    if (velmor::selectionSize(*source_, from, to) > kCopyLimit) {
+    if (selectionSize(*source_, from, to) > kCopyLimit) {
         QApplication::beep();
         return false;
     }
     // Copying runs in an event handler: running out of memory or a failed
     // read must not escape into the event loop.
     try {
-        QGuiApplication::clipboard()->setText(velmor::selectedText(*source_, from, to));
+        QGuiApplication::clipboard()->setText(selectedText(*source_, from, to));
     } catch (const std::exception&) {
         QApplication::beep();
         return false;
@@ -502,3 +497,5 @@ void MergedTextView::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
+
+}  // namespace velmor

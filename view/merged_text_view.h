@@ -6,15 +6,14 @@
 #include <QAbstractScrollArea>
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "merged_text_source.h"
 #include "text_position.h"
 
 namespace velmor {
+
 class LineWindow;
-}
 
 class MergedTextView : public QAbstractScrollArea {
     Q_OBJECT
@@ -22,20 +21,20 @@ public:
     // A copy larger than this is refused: the clipboard holds the text
     // decoded to UTF-16, twice its size, and a desktop's clipboard is no
     // place for gigabytes.
-    static constexpr velmor::ByteCount kCopyLimit = 64 * 1024 * 1024;
+    static constexpr ByteCount kCopyLimit = 64 * 1024 * 1024;
 
     explicit MergedTextView(QWidget* parent = nullptr);
 
     // The text to show; the view follows its changes from then on. The source
     // must outlive every use of the view; the view itself may go after it.
-    void setSource(velmor::MergedTextSource* source);
+    void setSource(MergedTextSource* source);
 
-    velmor::LineNumber firstVisibleLine() const { return topLine_; }
+    LineNumber firstVisibleLine() const { return topLine_; }
     // The text position under a point of the viewport, clamped to the text.
-    velmor::TextPosition positionAt(const QPoint& point) const;
+    TextPosition positionAt(const QPoint& point) const;
     // The viewport point in the middle of the row at `position`.
-    QPoint pointAt(velmor::TextPosition position) const;
-    velmor::TextPosition cursorPosition() const { return cursor_; }
+    QPoint pointAt(TextPosition position) const;
+    TextPosition cursorPosition() const { return cursor_; }
     // The stored bytes of the selection, CR LF pairs included; throws
     // std::runtime_error when the text cannot be read.
     std::string selectedBytes() const;
@@ -69,37 +68,37 @@ private:
     void refresh();
     void updateScrollBars();
     void syncScrollBarValues();
-    void scrollToLine(velmor::LineNumber top);
+    void scrollToLine(LineNumber top);
     void scrollToX(double x);
     void ensureCursorVisible();
     void move(Motion motion, bool select);
-    velmor::TextPosition moved(Motion motion) const;
-    velmor::TextPosition clamped(velmor::TextPosition position) const;
-    void placeCursor(velmor::TextPosition position, bool select);
-    std::pair<velmor::TextPosition, velmor::TextPosition> selection() const;
-    void paintLine(QPainter& painter, const velmor::LineWindow& line, velmor::LineNumber number,
+    TextPosition moved(Motion motion) const;
+    TextPosition clamped(TextPosition position) const;
+    void placeCursor(TextPosition position, bool select);
+    std::pair<TextPosition, TextPosition> selection() const;
+    void paintLine(QPainter& painter, const LineWindow& line, LineNumber number,
                    QPointF origin, double left, double right) const;
-    void paintSelected(QPainter& painter, const velmor::LineWindow& line, velmor::LineNumber number,
+    void paintSelected(QPainter& painter, const LineWindow& line, LineNumber number,
                        QPointF origin, double left, double right) const;
     bool widenTo(qreal lineWidth);
 
-    velmor::LineCount shownLines() const;
-    velmor::LineWindow lineWindow(velmor::LineNumber line) const;
-    velmor::ByteCount lengthOf(velmor::LineNumber line) const;
+    LineCount shownLines() const;
+    LineWindow lineWindow(LineNumber line) const;
+    ByteCount lengthOf(LineNumber line) const;
     int lineHeight() const;
     int rowsPerPage() const;
     double contentWidth() const;
 
-    velmor::MergedTextSource* source_ = nullptr;
-    velmor::Subscription subscription_;
-    velmor::ByteCount knownSize_ = 0;
-    velmor::TextPosition anchor_;
-    velmor::TextPosition cursor_;
+    MergedTextSource* source_ = nullptr;
+    Subscription subscription_;
+    ByteCount knownSize_ = 0;
+    TextPosition anchor_;
+    TextPosition cursor_;
     double goalX_ = -1;  // the x that up and down keep to; -1 for none
-    velmor::LineNumber topLine_ = 0;
-    velmor::LineNumber maxTopLine_ = 0;
+    LineNumber topLine_ = 0;
+    LineNumber maxTopLine_ = 0;
     // Lines per step of the vertical scroll bar, whose range is an int.
-    velmor::LineCount barScale_ = 1;
+    LineCount barScale_ = 1;
     // The text's x at the viewport's left edge, in pixels, and the pixels
     // per step of the horizontal scroll bar: a line of gigabytes is wider
     // than an int counts.
@@ -110,3 +109,5 @@ private:
     bool refreshPending_ = false;
     qreal widestPainted_ = 0;
 };
+
+}  // namespace velmor

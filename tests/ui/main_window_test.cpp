@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, ComponentsCarryTheirNamesAndSitInTheirParents)
         {form->lb_Main, "lb_Main", "grpListbox", "QListWidget"},
         {form->StatusBar1, "StatusBar1", "grpListbox", "QStatusBar"},
         {form->grpMemo, "grpMemo", "Splitter1", "QGroupBox"},
-        {form->re_Main, "re_Main", "grpMemo", "MergedTextView"},
+        {form->re_Main, "re_Main", "grpMemo", "velmor::MergedTextView"},
         {form->StatusBar2, "StatusBar2", "grpMemo", "QStatusBar"},
         {form->il_Main, "il_Main", "frmZOZIdaviz", "ImageList"},
         {form->od_Main, "od_Main", "frmZOZIdaviz", "FileOpenDialog"},

@@ -25,6 +25,7 @@ using velmor::ByteCount;
 using velmor::ByteOffset;
 using velmor::LineCount;
 using velmor::LineNumber;
+using velmor::MergedTextView;
 using velmor::TextLine;
 using velmor::TextPosition;
 using velmor::testing::LongLines;
