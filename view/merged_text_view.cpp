@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 
+#include "laid_out_lines.h"
 #include "line_window.h"
 #include "selection_text.h"
 #include "text_lines.h"
@@ -48,7 +49,7 @@ void MergedTextView::setSource(MergedTextSource* source)
 {
     subscription_.reset();
     source_ = source;
-    anchor_ = cursor_ = TextPosition{};
+    cursor_.place(TextPosition{}, false);
     topLine_ = 0;
     scrollX_ = 0;
     knownSize_ = source_ ? source_->size() : 0;
@@ -67,8 +68,7 @@ void MergedTextView::followSource()
     // Appending leaves every position valid; only a shrunk text moves them.
     if (size < knownSize_) {
         widestPainted_ = 0;
-        anchor_ = clamped(anchor_);
-        cursor_ = clamped(cursor_);
+        cursor_.clampTo(laidOutLines());
     }
     knownSize_ = size;
     if (refreshPending_) return;
@@ -83,15 +83,6 @@ void MergedTextView::refresh()
     viewport()->update();
 }
 
-TextPosition MergedTextView::clamped(TextPosition position) const
-{
-    if (!source_) return {};
-    const TextPosition end = endOf(*source_);
-    if (end < position) return end;
-    position.column = std::min(position.column, source_->line(position.line).length());
-    return position;
-}
-
 LineCount MergedTextView::shownLines() const
 {
     return source_ ? velmor::shownLines(*source_) : 1;
@@ -102,9 +93,9 @@ LineWindow MergedTextView::lineWindow(LineNumber line) const
     return LineWindow::ofLine(source_, line, font(), viewport());
 }
 
-ByteCount MergedTextView::lengthOf(LineNumber line) const
+LaidOutLines MergedTextView::laidOutLines() const
 {
-    return source_ ? source_->line(line).length() : 0;
+    return LaidOutLines(source_, font(), viewport());
 }
 
 int MergedTextView::lineHeight() const
@@ -239,13 +230,14 @@ void MergedTextView::paintEvent(QPaintEvent* event)
 void MergedTextView::paintLine(QPainter& painter, const LineWindow& line, LineNumber number, QPointF origin,
                                double left, double right) const
 {
-    const auto [from, to] = selection();
+    const auto [from, to] = cursor_.selection();
     if (isSelectionShown() && from.line <= number && number <= to.line)
         paintSelected(painter, line, number, origin, left, right);
     else
         line.draw(painter, origin, left, right);
-    if (hasFocus() && number == cursor_.line) {
-        const double x = origin.x() + line.xOf(cursor_.column);
+    const TextPosition cursor = cursor_.cursor();
+    if (hasFocus() && number == cursor.line) {
+        const double x = origin.x() + line.xOf(cursor.column);
         if (x >= -1 && x <= viewport()->width())
             painter.fillRect(QRectF(x, origin.y(), 1, lineHeight()), palette().brush(QPalette::Text));
     }
@@ -256,7 +248,7 @@ void MergedTextView::paintLine(QPainter& painter, const LineWindow& line, LineNu
 void MergedTextView::paintSelected(QPainter& painter, const LineWindow& line, LineNumber number, QPointF origin,
                                    double left, double right) const
 {
-    const auto [from, to] = selection();
+    const auto [from, to] = cursor_.selection();
     double begin = origin.x() + (number == from.line ? line.xOf(from.column) : 0);
     double end = origin.x() + (number == to.line ? line.xOf(to.column) : line.width());
     // A selected line break shows as a space's width past the line's end.
@@ -298,34 +290,28 @@ QPoint MergedTextView::pointAt(TextPosition position) const
     return QPoint(int(std::clamp(std::round(x), -limit, limit)), int(std::clamp(y, -limit, limit)));
 }
 
-std::pair<TextPosition, TextPosition> MergedTextView::selection() const
-{
-    return cursor_ < anchor_ ? std::make_pair(cursor_, anchor_) : std::make_pair(anchor_, cursor_);
-}
-
 bool MergedTextView::isSelectionShown() const
 {
-    return hasFocus() && anchor_ != cursor_;
+    return hasFocus() && cursor_.hasSelection();
 }
 
 std::string MergedTextView::selectedBytes() const
 {
     if (!source_) return {};
-    const auto [from, to] = selection();
+    const auto [from, to] = cursor_.selection();
     return velmor::selectedBytes(*source_, from, to);
 }
 
 void MergedTextView::selectAll()
 {
     if (!source_) return;
-    anchor_ = TextPosition{};
-    cursor_ = endOf(*source_);
+    cursor_.selectAll(laidOutLines());
     viewport()->update();
 }
 
 bool MergedTextView::copy()
 {
-    const auto [from, to] = selection();
+    const auto [from, to] = cursor_.selection();
     if (!source_ || from == to) return false;
     if (selectionSize(*source_, from, to) > kCopyLimit) {
         QApplication::beep();
@@ -344,67 +330,35 @@ bool MergedTextView::copy()
 
 void MergedTextView::placeCursor(TextPosition position, bool select)
 {
-    cursor_ = position;
-    if (!select) anchor_ = position;
+    cursor_.place(position, select);
     viewport()->update();
 }
 
-TextPosition MergedTextView::moved(Motion motion) const
+void MergedTextView::move(CursorMotion motion, bool select)
 {
-    const LineWindow line = lineWindow(cursor_.line);
-    const LineCount lines = shownLines();
     const LineNumber page = LineNumber(rowsPerPage());
-    const auto onLine = [&](LineNumber number) {
-        return TextPosition{number, lineWindow(number).columnAt(goalX_ >= 0 ? goalX_ : line.xOf(cursor_.column))};
-    };
-    switch (motion) {
-    case Motion::Left:
-        if (cursor_.column > 0) return {cursor_.line, line.previousColumn(cursor_.column)};
-        if (cursor_.line == 0) return cursor_;
-        return {cursor_.line - 1, lengthOf(cursor_.line - 1)};
-    case Motion::Right:
-        if (cursor_.column < line.length()) return {cursor_.line, line.nextColumn(cursor_.column)};
-        return cursor_.line + 1 < lines ? TextPosition{cursor_.line + 1, 0} : cursor_;
-    case Motion::Up: return cursor_.line == 0 ? TextPosition{} : onLine(cursor_.line - 1);
-    case Motion::Down: return cursor_.line + 1 < lines ? onLine(cursor_.line + 1) : TextPosition{cursor_.line, line.length()};
-    case Motion::PageUp: return onLine(cursor_.line > page ? cursor_.line - page : 0);
-    case Motion::PageDown: return onLine(std::min(cursor_.line + page, lines - 1));
-    case Motion::LineStart: return {cursor_.line, 0};
-    case Motion::LineEnd: return {cursor_.line, line.length()};
-    case Motion::TextStart: return {};
-    case Motion::TextEnd: return {lines - 1, lengthOf(lines - 1)};
-    }
-    return cursor_;
-}
-
-void MergedTextView::move(Motion motion, bool select)
-{
-    const bool vertical = motion == Motion::Up || motion == Motion::Down || motion == Motion::PageUp ||
-                          motion == Motion::PageDown;
-    if (vertical && goalX_ < 0) goalX_ = lineWindow(cursor_.line).xOf(cursor_.column);
-    const TextPosition target = moved(motion);
-    if (!vertical) goalX_ = -1;
+    cursor_.move(motion, select, laidOutLines(), page);
     // A page key moves the text by a page as well as the cursor.
-    const LineNumber page = LineNumber(rowsPerPage());
-    if (motion == Motion::PageDown) scrollToLine(topLine_ + page);
-    if (motion == Motion::PageUp) scrollToLine(topLine_ > page ? topLine_ - page : 0);
-    placeCursor(target, select);
+    if (motion == CursorMotion::PageDown) scrollToLine(topLine_ + page);
+    if (motion == CursorMotion::PageUp) scrollToLine(topLine_ > page ? topLine_ - page : 0);
+    viewport()->update();
     ensureCursorVisible();
 }
 
 void MergedTextView::ensureCursorVisible()
 {
+    const TextPosition cursor = cursor_.cursor();
     const LineNumber rows = LineNumber(rowsPerPage());
-    if (cursor_.line < topLine_)
-        scrollToLine(cursor_.line);
-    else if (cursor_.line >= topLine_ + rows)
-        scrollToLine(cursor_.line - rows + 1);
+    if (cursor.line < topLine_)
+        scrollToLine(cursor.line);
+    else if (cursor.line >= topLine_ + rows)
+        scrollToLine(cursor.line - rows + 1);
 
-    const LineWindow line = lineWindow(cursor_.line);
+    const LineWindow line = lineWindow(cursor.line);
     widenTo(line.width());
     // Widened now or by a paint whose update of the bars is still to come.
     if (contentWidth() > maxScrollX_ + viewport()->width()) updateScrollBars();
-    const double x = std::round(line.xOf(cursor_.column));
+    const double x = std::round(line.xOf(cursor.column));
     const double room = std::max(0, viewport()->width() - 2 * kMargin - 1);
     if (x < scrollX_)
         scrollToX(x);
@@ -438,19 +392,19 @@ void MergedTextView::keyPressEvent(QKeyEvent* event)
     struct KeyMotion {
         QKeySequence::StandardKey move;
         QKeySequence::StandardKey select;
-        Motion motion;
+        CursorMotion motion;
     };
     static constexpr KeyMotion keyMotions[] = {
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::Left},
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::Right},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::Up},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::Down},
-        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Motion::PageUp},
-        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Motion::PageDown},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::LineStart},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Motion::LineEnd},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, Motion::TextStart},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Motion::TextEnd},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, CursorMotion::Left},
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, CursorMotion::Right},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, CursorMotion::Up},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, CursorMotion::Down},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, CursorMotion::PageUp},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, CursorMotion::PageDown},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, CursorMotion::LineStart},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, CursorMotion::LineEnd},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, CursorMotion::TextStart},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, CursorMotion::TextEnd},
     };
     for (const KeyMotion& key : keyMotions) {
         const bool select = event->matches(key.select);
@@ -469,7 +423,7 @@ void MergedTextView::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    goalX_ = -1;
+    cursor_.forgetGoalX();
     placeCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 

@@ -6,13 +6,14 @@
 #include <QAbstractScrollArea>
 
 #include <string>
-#include <utility>
 
+#include "cursor_model.h"
 #include "merged_text_source.h"
 #include "text_position.h"
 
 namespace velmor {
 
+class LaidOutLines;
 class LineWindow;
 
 class MergedTextView : public QAbstractScrollArea {
@@ -34,7 +35,7 @@ public:
     TextPosition positionAt(const QPoint& point) const;
     // The viewport point in the middle of the row at `position`.
     QPoint pointAt(TextPosition position) const;
-    TextPosition cursorPosition() const { return cursor_; }
+    TextPosition cursorPosition() const { return cursor_.cursor(); }
     // The stored bytes of the selection, CR LF pairs included; throws
     // std::runtime_error when the text cannot be read.
     std::string selectedBytes() const;
@@ -62,8 +63,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum class Motion { Left, Right, Up, Down, PageUp, PageDown, LineStart, LineEnd, TextStart, TextEnd };
-
     void followSource();
     void refresh();
     void updateScrollBars();
@@ -71,11 +70,8 @@ private:
     void scrollToLine(LineNumber top);
     void scrollToX(double x);
     void ensureCursorVisible();
-    void move(Motion motion, bool select);
-    TextPosition moved(Motion motion) const;
-    TextPosition clamped(TextPosition position) const;
+    void move(CursorMotion motion, bool select);
     void placeCursor(TextPosition position, bool select);
-    std::pair<TextPosition, TextPosition> selection() const;
     void paintLine(QPainter& painter, const LineWindow& line, LineNumber number,
                    QPointF origin, double left, double right) const;
     void paintSelected(QPainter& painter, const LineWindow& line, LineNumber number,
@@ -84,7 +80,7 @@ private:
 
     LineCount shownLines() const;
     LineWindow lineWindow(LineNumber line) const;
-    ByteCount lengthOf(LineNumber line) const;
+    LaidOutLines laidOutLines() const;
     int lineHeight() const;
     int rowsPerPage() const;
     double contentWidth() const;
@@ -92,9 +88,7 @@ private:
     MergedTextSource* source_ = nullptr;
     Subscription subscription_;
     ByteCount knownSize_ = 0;
-    TextPosition anchor_;
-    TextPosition cursor_;
-    double goalX_ = -1;  // the x that up and down keep to; -1 for none
+    CursorModel cursor_;
     LineNumber topLine_ = 0;
     LineNumber maxTopLine_ = 0;
     // Lines per step of the vertical scroll bar, whose range is an int.
