@@ -124,22 +124,22 @@ void MergedTextView::updateScrollBars()
     const LineCount rows = LineCount(rowsPerPage());
     const LineCount lines = shownLines();
     maxTopLine_ = lines > rows ? lines - rows : 0;
-    barScale_ = maxTopLine_ / INT_MAX + 1;
+    lineBar_ = LineBarScale(maxTopLine_);
     topLine_ = std::min(topLine_, maxTopLine_);
     const int visibleWidth = viewport()->width();
     maxScrollX_ = std::max(0.0, contentWidth() - visibleWidth);
-    xBarScale_ = std::floor(maxScrollX_ / INT_MAX) + 1;
+    pixelBar_ = PixelBarScale(maxScrollX_);
     scrollX_ = std::min(scrollX_, maxScrollX_);
 
     syncingBar_ = true;
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, int((maxTopLine_ + barScale_ - 1) / barScale_));
-    vertical->setPageStep(int(std::max<LineCount>(1, rows / barScale_)));
+    vertical->setRange(0, lineBar_.maximum());
+    vertical->setPageStep(lineBar_.pageStep(rows));
     vertical->setSingleStep(1);
     QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, int(std::ceil(maxScrollX_ / xBarScale_)));
-    horizontal->setPageStep(std::max(1, int(visibleWidth / xBarScale_)));
-    horizontal->setSingleStep(std::max(1, int(fontMetrics().averageCharWidth() * 2 / xBarScale_)));
+    horizontal->setRange(0, pixelBar_.maximum());
+    horizontal->setPageStep(pixelBar_.steps(visibleWidth));
+    horizontal->setSingleStep(pixelBar_.steps(fontMetrics().averageCharWidth() * 2));
     syncingBar_ = false;
     syncScrollBarValues();
 }
@@ -149,8 +149,8 @@ void MergedTextView::updateScrollBars()
 void MergedTextView::syncScrollBarValues()
 {
     syncingBar_ = true;
-    verticalScrollBar()->setValue(int((topLine_ + barScale_ - 1) / barScale_));
-    horizontalScrollBar()->setValue(int(std::ceil(scrollX_ / xBarScale_)));
+    verticalScrollBar()->setValue(lineBar_.valueOf(topLine_));
+    horizontalScrollBar()->setValue(pixelBar_.valueOf(scrollX_));
     syncingBar_ = false;
 }
 
@@ -170,10 +170,8 @@ void MergedTextView::scrollToX(double x)
 
 void MergedTextView::scrollContentsBy(int dx, int dy)
 {
-    if (!syncingBar_ && dy)
-        topLine_ = std::min(LineNumber(verticalScrollBar()->value()) * barScale_, maxTopLine_);
-    if (!syncingBar_ && dx)
-        scrollX_ = std::min(double(horizontalScrollBar()->value()) * xBarScale_, maxScrollX_);
+    if (!syncingBar_ && dy) topLine_ = lineBar_.topLineAt(verticalScrollBar()->value());
+    if (!syncingBar_ && dx) scrollX_ = pixelBar_.scrollXAt(horizontalScrollBar()->value());
     viewport()->update();
 }
 

@@ -9,6 +9,7 @@
 
 #include "cursor_model.h"
 #include "merged_text_source.h"
+#include "scroll_bar_scale.h"
 #include "text_position.h"
 
 namespace velmor {
@@ -91,14 +92,12 @@ private:
     CursorModel cursor_;
     LineNumber topLine_ = 0;
     LineNumber maxTopLine_ = 0;
-    // Lines per step of the vertical scroll bar, whose range is an int.
-    LineCount barScale_ = 1;
-    // The text's x at the viewport's left edge, in pixels, and the pixels
-    // per step of the horizontal scroll bar: a line of gigabytes is wider
-    // than an int counts.
+    LineBarScale lineBar_;
+    // The text's x at the viewport's left edge, in pixels: a line of
+    // gigabytes is wider than an int counts.
     double scrollX_ = 0;
     double maxScrollX_ = 0;
-    double xBarScale_ = 1;
+    PixelBarScale pixelBar_;
     bool syncingBar_ = false;
     bool refreshPending_ = false;
     qreal widestPainted_ = 0;
