@@ -11,17 +11,17 @@
 #include "app_title.h"
 #include "error_box.h"
 #include "file_dialog_runner.h"
-#include "file_open_dialog.h"
-#include "file_save_dialog.h"
 #include "guarded_command.h"
 #include "image_list.h"
-#include "information_box.h"
-#include "list_widget_source_list.h"
 #include "merge_workflow.h"
 #include "merged_text_view.h"
 #include "no_tool_tips.h"
 #include "pane_splitter.h"
-#include "status_bar_panels.h"
+#include "qt_message_box.h"
+#include "qt_open_dialog.h"
+#include "qt_save_dialog.h"
+#include "qt_source_list.h"
+#include "qt_status_panels.h"
 #include "tool_bar.h"
 #include "ui_aa.h"
 
@@ -49,14 +49,14 @@ TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent)
         ownFileDialogs_ = std::make_unique<QtFileDialogRunner>();
         services_.fileDialogs = ownFileDialogs_.get();
     }
-    services_.informationBox = orPlatform<velmor::MessageBox, QtInformationBox>(
+    services_.informationBox = orPlatform<velmor::MessageBox, QtMessageBox>(
         services.informationBox, ownInformationBox_, this);
     services_.errorBox = orPlatform<ErrorBox, QtErrorBox>(services.errorBox, ownErrorBox_, this);
 
     loadLayout();
     setUpComponents();
-    sourceList_ = std::make_unique<ListWidgetSourceList>(*lb_Main);
-    panels_ = std::make_unique<StatusBarPanels>(*StatusBar1);
+    sourceList_ = std::make_unique<QtSourceList>(*lb_Main);
+    panels_ = std::make_unique<QtStatusPanels>(*StatusBar1);
     workflow_ = std::make_unique<velmor::MergeWorkflow>(velmor::WorkflowParts{
         *sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox});
     connectEvents();
@@ -88,9 +88,9 @@ void TfrmZOZIdaviz::loadLayout()
     // The components that are not controls.
     il_Main = new ImageList(this);
     il_Main->setObjectName(QStringLiteral("il_Main"));
-    od_Main = new FileOpenDialog(*services_.fileDialogs, this);
+    od_Main = new QtOpenDialog(*services_.fileDialogs, this);
     od_Main->setObjectName(QStringLiteral("od_Main"));
-    sd_Main = new FileSaveDialog(*services_.fileDialogs, this);
+    sd_Main = new QtSaveDialog(*services_.fileDialogs, this);
     sd_Main->setObjectName(QStringLiteral("sd_Main"));
 }
 

@@ -14,12 +14,12 @@ class QStatusBar;
 class QToolButton;
 class ErrorBox;
 class FileDialogRunner;
-class FileOpenDialog;
-class FileSaveDialog;
 class ImageList;
-class ListWidgetSourceList;
 class PaneSplitter;
-class StatusBarPanels;
+class QtOpenDialog;
+class QtSaveDialog;
+class QtSourceList;
+class QtStatusPanels;
 class ToolBar;
 
 namespace velmor {
@@ -71,9 +71,9 @@ public:
     QToolButton* btnSave = nullptr;
     QGroupBox* grpListbox = nullptr;
     QGroupBox* grpMemo = nullptr;
-    FileOpenDialog* od_Main = nullptr;
+    QtOpenDialog* od_Main = nullptr;
     velmor::MergedTextView* re_Main = nullptr;
-    FileSaveDialog* sd_Main = nullptr;
+    QtSaveDialog* sd_Main = nullptr;
     ToolBar* tb_Main = nullptr;
     ImageList* il_Main = nullptr;
     QListWidget* lb_Main = nullptr;
@@ -106,7 +106,7 @@ private:
     FormServices services_;
 
     velmor::MergedTextStore mergedText_;
-    std::unique_ptr<ListWidgetSourceList> sourceList_;
-    std::unique_ptr<StatusBarPanels> panels_;
+    std::unique_ptr<QtSourceList> sourceList_;
+    std::unique_ptr<QtStatusPanels> panels_;
     std::unique_ptr<velmor::MergeWorkflow> workflow_;
 };

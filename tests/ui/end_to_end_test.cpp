@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "file_save_dialog.h"
 #include "huge_source.h"
 #include "merged_text_view.h"
+#include "qt_save_dialog.h"
 #include "window_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "error_text.h"
 #include "errors.h"
 #include "guarded_command.h"
-#include "information_box.h"
+#include "qt_message_box.h"
 #include "shell_fakes.h"
 
 namespace {
@@ -110,7 +110,7 @@ TEST(PlatformBoxes, InformationBoxIsPlainAndClosesOnEnterAndEsc)
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SeenBox seen;
         closeNextBox(seen, key);
-        QtInformationBox(nullptr).ShowMessage("Import successful");
+        QtMessageBox(nullptr).ShowMessage("Import successful");
         EXPECT_EQ(seen.title, "Velmor Merger 0.0.2");
         EXPECT_EQ(seen.text, "Import successful");
         EXPECT_EQ(seen.icon, QMessageBox::NoIcon);

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "file_open_dialog.h"
-#include "file_save_dialog.h"
-#include "list_widget_source_list.h"
 #include "name_filters.h"
+#include "qt_open_dialog.h"
+#include "qt_save_dialog.h"
+#include "qt_source_list.h"
 #include "shell_fakes.h"
 
 namespace {
@@ -35,10 +35,10 @@ FileDialogSettings pgnSettings()
     return {"Partiensammlung (*.pgn)|*.pgn|", "pgn", 4, ""};
 }
 
-TEST(FileOpenDialog, CarriesFileNameAndFilterIndexBetweenOpenings)
+TEST(QtOpenDialog, CarriesFileNameAndFilterIndexBetweenOpenings)
 {
     ScriptedFileDialogs runner;
-    FileOpenDialog dialog(runner, nullptr);
+    QtOpenDialog dialog(runner, nullptr);
     dialog.settings = pgnSettings();
 
     runner.willPick({"/games/b.pgn", "/games/a.pgn"});
@@ -61,10 +61,10 @@ TEST(FileOpenDialog, CarriesFileNameAndFilterIndexBetweenOpenings)
     EXPECT_EQ(runner.requests[2].initialFile, "/games/b.pgn");
 }
 
-TEST(FileSaveDialog, StartsFromTheNameItIsGiven)
+TEST(QtSaveDialog, StartsFromTheNameItIsGiven)
 {
     ScriptedFileDialogs runner;
-    FileSaveDialog dialog(runner, nullptr);
+    QtSaveDialog dialog(runner, nullptr);
     dialog.settings = pgnSettings();
     runner.willPick({"/games/out.pgn"});
     ASSERT_TRUE(dialog.Execute());
@@ -111,10 +111,10 @@ TEST(QtFileDialogRunner, ConfiguresTheDialogForItsKind)
     }
 }
 
-TEST(ListWidgetSourceList, KeepsPathBytesAndReportsOnlyASelectedEntry)
+TEST(QtSourceList, KeepsPathBytesAndReportsOnlyASelectedEntry)
 {
     QListWidget widget;
-    ListWidgetSourceList list(widget);
+    QtSourceList list(widget);
     const std::string latin1Path = "/games/caf\xe9.pgn";  // not valid UTF-8
     list.AddStrings({"/games/a.pgn", latin1Path, "/games/a.pgn"});
     EXPECT_EQ(list.Count(), 3);

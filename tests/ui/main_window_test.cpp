@@ -15,14 +15,14 @@
 #include <memory>
 
 #include "aa.h"
-#include "file_open_dialog.h"
-#include "file_save_dialog.h"
 #include "image_list.h"
 #include "merged_text_view.h"
 #include "pane_splitter.h"
+#include "qt_open_dialog.h"
+#include "qt_save_dialog.h"
 #include "shell_fakes.h"
-#include "window_fixture.h"
 #include "tool_bar.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST_F(MainWindowTest, ComponentsCarryTheirNamesAndSitInTheirParents)
         {form->re_Main, "re_Main", "grpMemo", "velmor::MergedTextView"},
         {form->StatusBar2, "StatusBar2", "grpMemo", "QStatusBar"},
         {form->il_Main, "il_Main", "frmZOZIdaviz", "ImageList"},
-        {form->od_Main, "od_Main", "frmZOZIdaviz", "FileOpenDialog"},
-        {form->sd_Main, "sd_Main", "frmZOZIdaviz", "FileSaveDialog"},
+        {form->od_Main, "od_Main", "frmZOZIdaviz", "QtOpenDialog"},
+        {form->sd_Main, "sd_Main", "frmZOZIdaviz", "QtSaveDialog"},
     };
     EXPECT_EQ(form->objectName(), "frmZOZIdaviz");
     for (const Component& c : table) {

@@ -8,10 +8,10 @@
 
 class QWidget;
 
-class FileOpenDialog final : public QObject, public velmor::OpenDialog {
+class QtOpenDialog final : public QObject, public velmor::OpenDialog {
     Q_OBJECT
 public:
-    FileOpenDialog(FileDialogRunner& runner, QWidget* owner);
+    QtOpenDialog(FileDialogRunner& runner, QWidget* owner);
 
     FileDialogSettings settings;
 

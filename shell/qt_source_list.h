@@ -7,9 +7,9 @@
 
 class QListWidget;
 
-class ListWidgetSourceList final : public velmor::SourceList {
+class QtSourceList final : public velmor::SourceList {
 public:
-    explicit ListWidgetSourceList(QListWidget& list) : list_(list) {}
+    explicit QtSourceList(QListWidget& list) : list_(list) {}
 
     int Count() const override;
     int ItemIndex() const override;

@@ -1,14 +1,14 @@
-#include "file_save_dialog.h"
+#include "qt_save_dialog.h"
 
 #include <QFile>
 #include <QWidget>
 
-FileSaveDialog::FileSaveDialog(FileDialogRunner& runner, QWidget* owner)
+QtSaveDialog::QtSaveDialog(FileDialogRunner& runner, QWidget* owner)
     : QObject(owner), runner_(runner), owner_(owner)
 {
 }
 
-bool FileSaveDialog::Execute()
+bool QtSaveDialog::Execute()
 {
     const FileDialogAnswer answer = runner_.run(owner_, settings.request(FileDialogRequest::Kind::Save));
     if (!answer.confirmed || answer.files.isEmpty())

@@ -1,14 +1,14 @@
-#include "file_open_dialog.h"
+#include "qt_open_dialog.h"
 
 #include <QFile>
 #include <QWidget>
 
-FileOpenDialog::FileOpenDialog(FileDialogRunner& runner, QWidget* owner)
+QtOpenDialog::QtOpenDialog(FileDialogRunner& runner, QWidget* owner)
     : QObject(owner), runner_(runner), owner_(owner)
 {
 }
 
-bool FileOpenDialog::Execute()
+bool QtOpenDialog::Execute()
 {
     files_.clear();
     const FileDialogAnswer answer = runner_.run(owner_, settings.request(FileDialogRequest::Kind::Open));

@@ -1,4 +1,4 @@
-#include "list_widget_source_list.h"
+#include "qt_source_list.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -14,12 +14,12 @@ void showPath(QListWidgetItem& item, const std::string& path)
 
 }  // namespace
 
-int ListWidgetSourceList::Count() const
+int QtSourceList::Count() const
 {
     return list_.count();
 }
 
-int ListWidgetSourceList::ItemIndex() const
+int QtSourceList::ItemIndex() const
 {
     // The selected entry, not the current one: the list view makes an entry
     // current when it takes the focus without selecting it.
@@ -27,7 +27,7 @@ int ListWidgetSourceList::ItemIndex() const
     return selected.isEmpty() ? -1 : list_.row(selected.first());
 }
 
-void ListWidgetSourceList::SetItemIndex(int index)
+void QtSourceList::SetItemIndex(int index)
 {
     if (index < 0 || index >= list_.count()) {
         list_.clearSelection();
@@ -37,19 +37,19 @@ void ListWidgetSourceList::SetItemIndex(int index)
     list_.setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
-std::string ListWidgetSourceList::Item(int index) const
+std::string QtSourceList::Item(int index) const
 {
     const QListWidgetItem* item = list_.item(index);
     return item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
 }
 
-void ListWidgetSourceList::SetItem(int index, const std::string& path)
+void QtSourceList::SetItem(int index, const std::string& path)
 {
     if (QListWidgetItem* item = list_.item(index))
         showPath(*item, path);
 }
 
-void ListWidgetSourceList::AddStrings(const std::vector<std::string>& paths)
+void QtSourceList::AddStrings(const std::vector<std::string>& paths)
 {
     // One redraw for the whole batch, however many files were picked.
     list_.setUpdatesEnabled(false);
@@ -61,14 +61,14 @@ void ListWidgetSourceList::AddStrings(const std::vector<std::string>& paths)
     list_.setUpdatesEnabled(true);
 }
 
-void ListWidgetSourceList::Delete(int index)
+void QtSourceList::Delete(int index)
 {
     if (index < 0 || index >= list_.count())
         return;
     delete list_.takeItem(index);
 }
 
-void ListWidgetSourceList::Clear()
+void QtSourceList::Clear()
 {
     list_.clear();
 }

@@ -8,10 +8,10 @@
 
 class QWidget;
 
-class FileSaveDialog final : public QObject, public velmor::SaveDialog {
+class QtSaveDialog final : public QObject, public velmor::SaveDialog {
     Q_OBJECT
 public:
-    FileSaveDialog(FileDialogRunner& runner, QWidget* owner);
+    QtSaveDialog(FileDialogRunner& runner, QWidget* owner);
 
     FileDialogSettings settings;
 

@@ -5,9 +5,9 @@ class QWidget;
 
 // The plain information box: no icon, the application title as caption and
 // one OK button that both Enter and Esc close.
-class QtInformationBox final : public velmor::MessageBox {
+class QtMessageBox final : public velmor::MessageBox {
 public:
-    explicit QtInformationBox(QWidget* parent) : parent_(parent) {}
+    explicit QtMessageBox(QWidget* parent) : parent_(parent) {}
     void ShowMessage(const std::string& text) override;
 
 private:

@@ -1,11 +1,11 @@
-#include "information_box.h"
+#include "qt_message_box.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "app_title.h"
 
-void QtInformationBox::ShowMessage(const std::string& text)
+void QtMessageBox::ShowMessage(const std::string& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(applicationTitle),
                     QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())),

@@ -1,4 +1,4 @@
-#include "status_bar_panels.h"
+#include "qt_status_panels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +37,7 @@ QWidget* addPanelRow(QStatusBar& bar)
 
 }  // namespace
 
-StatusBarPanels::StatusBarPanels(QStatusBar& bar) : bar_(bar)
+QtStatusPanels::QtStatusPanels(QStatusBar& bar) : bar_(bar)
 {
     QWidget* row = addPanelRow(bar);
     itemCount_ = makePanel(*row, "panel0");
@@ -47,12 +47,12 @@ StatusBarPanels::StatusBarPanels(QStatusBar& bar) : bar_(bar)
     static_cast<QHBoxLayout*>(row->layout())->addWidget(progress_, 1);
 }
 
-void StatusBarPanels::SetText(Panel panel, const std::string& text)
+void QtStatusPanels::SetText(Panel panel, const std::string& text)
 {
     this->panel(panel)->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void StatusBarPanels::Refresh()
+void QtStatusPanels::Refresh()
 {
     // Paints now, without the event loop: a merge run keeps the GUI thread
     // and must not take input while it shows its progress.

@@ -6,10 +6,10 @@
 class QLabel;
 class QStatusBar;
 
-class StatusBarPanels final : public velmor::StatusPanels {
+class QtStatusPanels final : public velmor::StatusPanels {
 public:
     // Adds the two panels to `bar`.
-    explicit StatusBarPanels(QStatusBar& bar);
+    explicit QtStatusPanels(QStatusBar& bar);
 
     void SetText(Panel panel, const std::string& text) override;
     void Refresh() override;
