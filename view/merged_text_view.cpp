@@ -49,7 +49,7 @@ void MergedTextView::setSource(MergedTextSource* source)
 {
     subscription_.reset();
     source_ = source;
-    cursor_.place(TextPosition{}, false);
+    cursorModel_.place(TextPosition{}, false);
     topLine_ = 0;
     scrollX_ = 0;
     knownSize_ = source_ ? source_->size() : 0;
@@ -68,7 +68,7 @@ void MergedTextView::followSource()
     // Appending leaves every position valid; only a shrunk text moves them.
     if (size < knownSize_) {
         widestPainted_ = 0;
-        cursor_.clampTo(laidOutLines());
+        cursorModel_.clampTo(laidOutLines());
     }
     knownSize_ = size;
     if (refreshPending_) return;
@@ -228,12 +228,12 @@ void MergedTextView::paintEvent(QPaintEvent* event)
 void MergedTextView::paintLine(QPainter& painter, const LineWindow& line, LineNumber number, QPointF origin,
                                double left, double right) const
 {
-    const auto [from, to] = cursor_.selection();
+    const auto [from, to] = cursorModel_.selection();
     if (isSelectionShown() && from.line <= number && number <= to.line)
         paintSelected(painter, line, number, origin, left, right);
     else
         line.draw(painter, origin, left, right);
-    const TextPosition cursor = cursor_.cursor();
+    const TextPosition cursor = cursorModel_.cursor();
     if (hasFocus() && number == cursor.line) {
         const double x = origin.x() + line.xOf(cursor.column);
         if (x >= -1 && x <= viewport()->width())
@@ -246,7 +246,7 @@ void MergedTextView::paintLine(QPainter& painter, const LineWindow& line, LineNu
 void MergedTextView::paintSelected(QPainter& painter, const LineWindow& line, LineNumber number, QPointF origin,
                                    double left, double right) const
 {
-    const auto [from, to] = cursor_.selection();
+    const auto [from, to] = cursorModel_.selection();
     double begin = origin.x() + (number == from.line ? line.xOf(from.column) : 0);
     double end = origin.x() + (number == to.line ? line.xOf(to.column) : line.width());
     // A selected line break shows as a space's width past the line's end.
@@ -290,26 +290,26 @@ QPoint MergedTextView::pointAt(TextPosition position) const
 
 bool MergedTextView::isSelectionShown() const
 {
-    return hasFocus() && cursor_.hasSelection();
+    return hasFocus() && cursorModel_.hasSelection();
 }
 
 std::string MergedTextView::selectedBytes() const
 {
     if (!source_) return {};
-    const auto [from, to] = cursor_.selection();
+    const auto [from, to] = cursorModel_.selection();
     return velmor::selectedBytes(*source_, from, to);
 }
 
 void MergedTextView::selectAll()
 {
     if (!source_) return;
-    cursor_.selectAll(laidOutLines());
+    cursorModel_.selectAll(laidOutLines());
     viewport()->update();
 }
 
 bool MergedTextView::copy()
 {
-    const auto [from, to] = cursor_.selection();
+    const auto [from, to] = cursorModel_.selection();
     if (!source_ || from == to) return false;
     if (selectionSize(*source_, from, to) > kCopyLimit) {
         QApplication::beep();
@@ -328,14 +328,14 @@ bool MergedTextView::copy()
 
 void MergedTextView::placeCursor(TextPosition position, bool select)
 {
-    cursor_.place(position, select);
+    cursorModel_.place(position, select);
     viewport()->update();
 }
 
 void MergedTextView::move(CursorMotion motion, bool select)
 {
     const LineNumber page = LineNumber(rowsPerPage());
-    cursor_.move(motion, select, laidOutLines(), page);
+    cursorModel_.move(motion, select, laidOutLines(), page);
     // A page key moves the text by a page as well as the cursor.
     if (motion == CursorMotion::PageDown) scrollToLine(topLine_ + page);
     if (motion == CursorMotion::PageUp) scrollToLine(topLine_ > page ? topLine_ - page : 0);
@@ -345,7 +345,7 @@ void MergedTextView::move(CursorMotion motion, bool select)
 
 void MergedTextView::ensureCursorVisible()
 {
-    const TextPosition cursor = cursor_.cursor();
+    const TextPosition cursor = cursorModel_.cursor();
     const LineNumber rows = LineNumber(rowsPerPage());
     if (cursor.line < topLine_)
         scrollToLine(cursor.line);
@@ -421,7 +421,7 @@ void MergedTextView::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    cursor_.forgetGoalX();
+    cursorModel_.forgetGoalX();
     placeCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 

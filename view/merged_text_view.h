@@ -1,8 +1,9 @@
 #pragma once
-// The read-only view of the merged text. It paints straight from the store's
-// bytes through its line index and never builds a document of the whole
-// text, nor lays out a whole line, so showing a merged text of gigabytes, or
-// a line of gigabytes, takes as long as showing a screenful.
+// The read-only view of the merged text. It paints straight from the lines
+// the text hands out and never builds a document of the whole text, nor lays
+// out a whole line, so showing a merged text of gigabytes, or a line of
+// gigabytes, takes as long as showing a screenful. The cursor and selection
+// live in CursorModel, the scroll bars' scaling in scroll_bar_scale.h.
 #include <QAbstractScrollArea>
 
 #include <string>
@@ -36,7 +37,7 @@ public:
     TextPosition positionAt(const QPoint& point) const;
     // The viewport point in the middle of the row at `position`.
     QPoint pointAt(TextPosition position) const;
-    TextPosition cursorPosition() const { return cursor_.cursor(); }
+    TextPosition cursorPosition() const { return cursorModel_.cursor(); }
     // The stored bytes of the selection, CR LF pairs included; throws
     // std::runtime_error when the text cannot be read.
     std::string selectedBytes() const;
@@ -87,9 +88,8 @@ private:
     double contentWidth() const;
 
     MergedTextSource* source_ = nullptr;
-    Subscription subscription_;
     ByteCount knownSize_ = 0;
-    CursorModel cursor_;
+    CursorModel cursorModel_;
     LineNumber topLine_ = 0;
     LineNumber maxTopLine_ = 0;
     LineBarScale lineBar_;
@@ -101,6 +101,8 @@ private:
     bool syncingBar_ = false;
     bool refreshPending_ = false;
     qreal widestPainted_ = 0;
+    // Last, so that it ends first when the view goes.
+    Subscription subscription_;
 };
 
 }  // namespace velmor

@@ -10,7 +10,8 @@
 namespace velmor {
 namespace {
 
-// What the copy puts between lines: the line break the text keeps.
+// What the copy puts between the lines of a selection, as a Windows program
+// expects it on the clipboard; the merged text keeps the same line break.
 constexpr std::string_view kLineBreak = "\r\n";
 
 // `part` of a chunk, decoded as the whole chunk is shown.
