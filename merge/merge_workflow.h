@@ -3,6 +3,8 @@
 // controls they use so that they run and are tested without a window. Each
 // command copes with whatever state it finds and lets its error travel on
 // to the caller, after its own clean-up and status steps have run.
+// The commands live in merge_workflow_list.cpp, merge_workflow_run.cpp and
+// merge_workflow_save.cpp, one file for each part below.
 #include <functional>
 #include <string>
 
@@ -33,7 +35,7 @@ public:
     explicit MergeWorkflow(WorkflowParts parts, SourceOpener opener = openSource)
         : parts_(parts), openSource_(std::move(opener)) {}
 
-    // Source list commands.
+    // Source list commands: fill, order and trim the list.
     void btnOpenClick();
     void btnUpClick();
     void btnDownClick();
