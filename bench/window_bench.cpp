@@ -17,7 +17,7 @@
 #include "error_box.h"
 #include "file_dialog_runner.h"
 #include "merged_text_view.h"
-#include "message_box.h"
+#include "ports/message_box.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "subscription.h"
+#include "ports/subscription.h"
 
 namespace velmor {
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "file_dialogs.h"
-#include "merged_text.h"
-#include "message_box.h"
-#include "source_list.h"
+#include "ports/file_dialogs.h"
+#include "ports/merged_text.h"
+#include "ports/message_box.h"
+#include "ports/source_list.h"
+#include "ports/status_panels.h"
 #include "source_reader.h"
-#include "status_panels.h"
 
 namespace velmor {
 

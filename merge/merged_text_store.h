@@ -10,8 +10,8 @@
 #include <string>
 
 #include "file_mapping.h"
-#include "merged_text.h"
-#include "merged_text_source.h"
+#include "ports/merged_text.h"
+#include "ports/merged_text_source.h"
 
 namespace velmor {
 

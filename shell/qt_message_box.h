@@ -1,5 +1,5 @@
 #pragma once
-#include "message_box.h"
+#include "ports/message_box.h"
 
 class QWidget;
 

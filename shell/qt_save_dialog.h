@@ -4,7 +4,7 @@
 #include <QObject>
 
 #include "file_dialog_settings.h"
-#include "file_dialogs.h"
+#include "ports/file_dialogs.h"
 
 class QWidget;
 

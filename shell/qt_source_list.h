@@ -3,7 +3,7 @@
 // (Qt::UserRole, a QByteArray) and shows them decoded as a file name, so a
 // path that is not valid in the locale's encoding still reaches the merge
 // unchanged.
-#include "source_list.h"
+#include "ports/source_list.h"
 
 class QListWidget;
 

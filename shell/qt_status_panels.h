@@ -1,7 +1,7 @@
 #pragma once
 // The two right-aligned text panels of the source list's status bar: panel 0
 // of a fixed width, panel 1 taking the rest of the bar.
-#include "status_panels.h"
+#include "ports/status_panels.h"
 
 class QLabel;
 class QStatusBar;

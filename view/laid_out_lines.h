@@ -8,7 +8,7 @@
 
 #include "line_geometry.h"
 #include "line_window.h"
-#include "merged_text_source.h"
+#include "ports/merged_text_source.h"
 
 class QPaintDevice;
 

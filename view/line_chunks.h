@@ -7,7 +7,7 @@
 // on the rest of the line.
 #include <string>
 
-#include "merged_text_source.h"
+#include "ports/merged_text_source.h"
 
 namespace velmor {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cursor_model.h"
-#include "merged_text_source.h"
+#include "ports/merged_text_source.h"
 #include "scroll_bar_scale.h"
 #include "text_position.h"
 

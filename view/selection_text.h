@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "merged_text_source.h"
+#include "ports/merged_text_source.h"
 #include "text_position.h"
 
 namespace velmor {

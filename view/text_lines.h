@@ -3,7 +3,7 @@
 // shows the empty line after the final line break, so a text of n lines
 // shows n + 1 and the empty text shows one empty line; the cursor can stand
 // on that last line, and a selection reaching it ends at the text's end.
-#include "merged_text_source.h"
+#include "ports/merged_text_source.h"
 #include "text_position.h"
 
 namespace velmor {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "merged_text_source.h"
+#include "ports/merged_text_source.h"
 
 namespace velmor::testing {
 

@@ -11,7 +11,7 @@
 
 #include "error_box.h"
 #include "file_dialog_runner.h"
-#include "message_box.h"
+#include "ports/message_box.h"
 
 // Answers each showing with the next scripted answer (a cancel when none is
 // left) and keeps every request.

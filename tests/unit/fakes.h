@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "errors.h"
-#include "file_dialogs.h"
 #include "merge_workflow.h"
-#include "merged_text.h"
-#include "message_box.h"
-#include "source_list.h"
-#include "status_panels.h"
+#include "ports/file_dialogs.h"
+#include "ports/merged_text.h"
+#include "ports/message_box.h"
+#include "ports/source_list.h"
+#include "ports/status_panels.h"
 
 namespace velmor::testing {
 

@@ -8,7 +8,7 @@
 #include "app_title.h"
 #include "file_dialog_runner.h"
 #include "image_list.h"
-#include "message_box.h"
+#include "ports/message_box.h"
 
 namespace {
 

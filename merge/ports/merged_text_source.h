@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "subscription.h"
-#include "text_line.h"
+#include "ports/subscription.h"
+#include "ports/text_line.h"
 #include "text_units.h"
 
 namespace velmor {
