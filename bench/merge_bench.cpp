@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "merge_workflow.h"
 #include "merged_text_store.h"
+#include "messages.h"
 
 namespace {
 

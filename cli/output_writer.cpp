@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "messages.h"
 
 namespace velmor::cli {
 

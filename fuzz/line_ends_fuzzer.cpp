@@ -20,6 +20,7 @@
 #include "block.h"
 #include "errors.h"
 #include "merged_text_store.h"
+#include "messages.h"
 #include "source_reader.h"
 
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
 // The failures that commands report to the user. Each carries the fixed,
-// user-facing message; the shell shows it in the application's error box.
+// user-facing message (see messages.h); the shell shows it in the
+// application's error box.
 #include <stdexcept>
 #include <string>
+
+#include "messages.h"
 
 namespace velmor {
 
@@ -38,7 +41,7 @@ public:
 // Memory ran out while a source was read or converted.
 class EOutOfMemory : public Exception {
 public:
-    EOutOfMemory() : Exception("Out of memory") {}
+    EOutOfMemory() : Exception(messages::outOfMemory) {}
 };
 
 // The silent error: the error box drops it without a message.
@@ -46,18 +49,5 @@ class EAbort : public Exception {
 public:
     EAbort() : Exception("") {}
 };
-
-namespace messages {
-inline constexpr const char* cannotOpen = "Cannot open file %s";
-inline constexpr const char* notText = "File %s is not an 8-bit text file";
-inline constexpr const char* cannotCreate = "Cannot create file %s";
-inline constexpr const char* saveFailed = "Failed to Save Stream";
-inline constexpr const char* textFull = "RichEdit line insertion error";
-inline constexpr const char* importDone = "Import successful";
-}  // namespace messages
-
-// Puts `path` in place of the one "%s" of a fixed message. The path is data,
-// never a format: "%s", "%1" or "%n" inside it stay as they are.
-std::string withPath(const std::string& fixedText, const std::string& path);
 
 }  // namespace velmor

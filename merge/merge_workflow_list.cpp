@@ -2,12 +2,13 @@
 #include <string>
 
 #include "merge_workflow.h"
+#include "messages.h"
 
 namespace velmor {
 
 void MergeWorkflow::showItemCount()
 {
-    parts_.panels.SetText(StatusPanels::ItemCount, std::to_string(parts_.list.Count()) + " item(s)");
+    parts_.panels.SetText(StatusPanels::ItemCount, messages::itemCount(parts_.list.Count()));
 }
 
 void MergeWorkflow::btnOpenClick()

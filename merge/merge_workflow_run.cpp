@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "merge_workflow.h"
+#include "messages.h"
 #include "percentage.h"
 
 namespace velmor {
@@ -34,7 +35,7 @@ void MergeWorkflow::btnStartClick()
         // Progress is shown for every source, also for the one that failed.
         auto showProgress = [&] {
             parts_.panels.SetText(StatusPanels::Progress,
-                                  std::to_string(progressPercent(k, n)) + " % complete");
+                                  messages::progress(progressPercent(k, n)));
             parts_.panels.Refresh();
         };
         try {

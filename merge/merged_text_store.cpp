@@ -12,6 +12,7 @@
 #include "file_copy.h"
 #include "file_mapping.h"
 #include "line_index.h"
+#include "messages.h"
 #include "target_file.h"
 #include "text_folder.h"
 

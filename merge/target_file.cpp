@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "messages.h"
 
 namespace velmor {
 

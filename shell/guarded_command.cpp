@@ -7,6 +7,7 @@
 #include "error_box.h"
 #include "error_text.h"
 #include "errors.h"
+#include "messages.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void runGuarded(ErrorBox& box, const std::function<void()>& command) noexcept
     } catch (const velmor::EAbort&) {
         // The silent error: dropped without a message.
     } catch (const std::bad_alloc&) {
-        show(box, "Out of memory");
+        show(box, velmor::messages::outOfMemory);
     } catch (const std::exception& e) {
         show(box, e.what());
     } catch (...) {

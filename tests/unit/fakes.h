@@ -6,6 +6,7 @@
 
 #include "errors.h"
 #include "merge_workflow.h"
+#include "messages.h"
 #include "ports/file_dialogs.h"
 #include "ports/merged_text.h"
 #include "ports/message_box.h"

@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "huge_source.h"
 #include "merged_text_store.h"
+#include "messages.h"
 #include "source_reader.h"
 #include "temp_dir.h"
 #include "watchdog.h"

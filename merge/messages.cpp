@@ -1,4 +1,4 @@
-#include "errors.h"
+#include "messages.h"
 
 namespace velmor {
 
