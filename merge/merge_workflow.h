@@ -48,6 +48,8 @@ public:
 
 private:
     void showItemCount();
+    // The progress after source k of n.
+    void showProgress(int k, int n);
     void mergeSource(const std::string& path, SourceReader& reader);
 
     WorkflowParts parts_;

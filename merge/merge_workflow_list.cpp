@@ -3,6 +3,7 @@
 
 #include "merge_workflow.h"
 #include "messages.h"
+#include "run_then_always.h"
 
 namespace velmor {
 
@@ -14,14 +15,12 @@ void MergeWorkflow::showItemCount()
 void MergeWorkflow::btnOpenClick()
 {
     // The count is shown whatever happened, also after a cancel or an error.
-    try {
-        if (parts_.openDialog.Execute())
-            parts_.list.AddStrings(parts_.openDialog.Files());
-    } catch (...) {
-        showItemCount();
-        throw;
-    }
-    showItemCount();
+    runThenAlways(
+        [&] {
+            if (parts_.openDialog.Execute())
+                parts_.list.AddStrings(parts_.openDialog.Files());
+        },
+        [&] { showItemCount(); });
 }
 
 void MergeWorkflow::btnUpClick()
@@ -54,17 +53,15 @@ void MergeWorkflow::btnDeleteClick()
 {
     SourceList& list = parts_.list;
     const int i = list.ItemIndex();
-    try {
-        list.Delete(i);
-        const int n = list.Count();
-        // The entry that followed moves into the gap and is selected; after
-        // the last entry the new last one is.
-        list.SetItemIndex(i < n ? i : n - 1);
-    } catch (...) {
-        showItemCount();
-        throw;
-    }
-    showItemCount();
+    runThenAlways(
+        [&] {
+            list.Delete(i);
+            const int n = list.Count();
+            // The entry that followed moves into the gap and is selected;
+            // after the last entry the new last one is.
+            list.SetItemIndex(i < n ? i : n - 1);
+        },
+        [&] { showItemCount(); });
 }
 
 }  // namespace velmor

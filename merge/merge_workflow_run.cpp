@@ -7,6 +7,7 @@
 #include "merge_workflow.h"
 #include "messages.h"
 #include "percentage.h"
+#include "run_then_always.h"
 
 namespace velmor {
 
@@ -24,6 +25,12 @@ void MergeWorkflow::mergeSource(const std::string& path, SourceReader& reader)
     }
 }
 
+void MergeWorkflow::showProgress(int k, int n)
+{
+    parts_.panels.SetText(StatusPanels::Progress, messages::progress(progressPercent(k, n)));
+    parts_.panels.Refresh();
+}
+
 void MergeWorkflow::btnStartClick()
 {
     parts_.text.Clear();
@@ -33,18 +40,7 @@ void MergeWorkflow::btnStartClick()
     SourceReader reader;
     for (int k = 1; k <= n; ++k) {
         // Progress is shown for every source, also for the one that failed.
-        auto showProgress = [&] {
-            parts_.panels.SetText(StatusPanels::Progress,
-                                  messages::progress(progressPercent(k, n)));
-            parts_.panels.Refresh();
-        };
-        try {
-            mergeSource(parts_.list.Item(k - 1), reader);
-        } catch (...) {
-            showProgress();
-            throw;
-        }
-        showProgress();
+        runThenAlways([&] { mergeSource(parts_.list.Item(k - 1), reader); }, [&] { showProgress(k, n); });
     }
     parts_.messages.ShowMessage(messages::importDone);
 }
