@@ -13,6 +13,7 @@
 #include "file_mapping.h"
 #include "line_index.h"
 #include "messages.h"
+#include "run_then_always.h"
 #include "target_file.h"
 #include "text_folder.h"
 
@@ -118,6 +119,18 @@ struct MergedTextStore::Impl {
         size = at;
     }
 
+    // Appends the block, or leaves the text exactly as it was.
+    void appendOrRollBack(const Block& block)
+    {
+        const auto mark = lines.mark();
+        try {
+            appendOrThrow(block);
+        } catch (...) {
+            rollBack(mark);
+            throw;
+        }
+    }
+
     void rollBack(const LineIndex::Mark& mark)
     {
         lines.rollBack(mark);
@@ -179,15 +192,9 @@ void MergedTextStore::Clear()
 void MergedTextStore::Append(const Block& block)
 {
     impl_->mapping.release();
-    const auto mark = impl_->lines.mark();
-    try {
-        impl_->appendOrThrow(block);
-    } catch (...) {
-        impl_->rollBack(mark);
-        impl_->changes.notify();
-        throw;
-    }
-    impl_->changes.notify();
+    // Subscribers hear of a failed append too: the mappings are gone either
+    // way, so whatever they hold of the text must be read again.
+    runThenAlways([&] { impl_->appendOrRollBack(block); }, [&] { impl_->changes.notify(); });
 }
 
 void MergedTextStore::SaveToFile(const std::string& path) const
