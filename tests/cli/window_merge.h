@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fakes.h"
+#include "fake_controls.h"
 #include "merge_workflow.h"
 #include "merged_text_store.h"
 #include "temp_dir.h"

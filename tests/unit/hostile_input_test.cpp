@@ -14,10 +14,12 @@
 #include <optional>
 #include <thread>
 
-#include "fakes.h"
-#include "merge_workflow.h"
+#include "errors.h"
+#include "fake_controls.h"
 #include "huge_source.h"
+#include "merge_workflow.h"
 #include "merged_text_store.h"
+#include "messages.h"
 #include "ordinary_user.h"
 #include "small_disk.h"
 #include "socket_file.h"

@@ -5,8 +5,11 @@
 #include <functional>
 #include <new>
 
-#include "fakes.h"
+#include "errors.h"
+#include "fake_controls.h"
+#include "fake_merged_text.h"
 #include "merge_workflow.h"
+#include "messages.h"
 #include "temp_dir.h"
 
 namespace velmor {

@@ -1,7 +1,9 @@
 // Saving the merged text and the reset that follows only a successful save.
 #include <gtest/gtest.h>
 
-#include "fakes.h"
+#include "errors.h"
+#include "fake_controls.h"
+#include "fake_merged_text.h"
 #include "merge_workflow.h"
 
 namespace velmor {

@@ -1,17 +1,15 @@
 // Adding, moving and deleting entries of the source list.
 #include <gtest/gtest.h>
 
-#include "fakes.h"
+#include "errors.h"
+#include "fake_controls.h"
+#include "fake_merged_text.h"
 #include "merge_workflow.h"
 
 namespace velmor {
 namespace {
 
 using testing::FakeMergedText;
-using testing::FakeMessageBox;
-using testing::FakeOpenDialog;
-using testing::FakePanels;
-using testing::FakeSaveDialog;
 using testing::FakeSourceList;
 using Paths = std::vector<std::string>;
 
