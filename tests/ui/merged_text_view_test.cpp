@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "change_notifier.h"
+#include "fake_merged_text.h"
 #include "line_chunks.h"
 #include "long_lines.h"
 #include "line_text.h"
@@ -28,65 +28,10 @@ using velmor::LineNumber;
 using velmor::MergedTextView;
 using velmor::TextLine;
 using velmor::TextPosition;
+using velmor::testing::FakeMergedText;
 using velmor::testing::LongLines;
 
 namespace {
-
-// A merged text held in a string, with the store's change notifications.
-class FakeText final : public velmor::MergedTextSource {
-public:
-    // `text` is empty or ends with CR LF, like every append to the store.
-    void append(const std::string& text)
-    {
-        text_ += text;
-        index();
-        changes_.notify();
-    }
-    void clear()
-    {
-        text_.clear();
-        index();
-        changes_.notify();
-    }
-    const std::string& text() const { return text_; }
-
-    ByteCount size() const override { return text_.size(); }
-    LineCount lineCount() const override { return starts_.size() - 1; }
-    ByteCount longestLine() const override { return longest_; }
-    TextLine line(LineNumber number) const override
-    {
-        number = std::min(number, lineCount());
-        const ByteOffset start = starts_[number];
-        return makeLine(number, number < lineCount() ? starts_[number + 1] - 2 - start : 0, start);
-    }
-    TextLine lineAfter(const TextLine& line) const override { return this->line(line.number() + 1); }
-    std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override
-    {
-        if (column >= line.length()) return {};
-        return std::string_view(text_).substr(placeOf(line) + column, std::min(length, line.length() - column));
-    }
-    ByteCount bytesBetween(LineNumber from, LineNumber to) const override { return starts_.at(to) - starts_.at(from); }
-    velmor::Subscription subscribe(std::function<void()> callback) override
-    {
-        return changes_.subscribe(std::move(callback));
-    }
-
-private:
-    void index()
-    {
-        starts_ = {0};
-        longest_ = 0;
-        for (std::size_t at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2)) {
-            longest_ = std::max<ByteCount>(longest_, at - starts_.back());
-            starts_.push_back(at + 2);
-        }
-    }
-
-    std::string text_;
-    std::vector<ByteOffset> starts_{0};
-    ByteCount longest_ = 0;
-    velmor::ChangeNotifier changes_;
-};
 
 // A text far too large to hold, made up as it is read: line k is "line "
 // and k in ten digits, so every line takes 17 bytes with its CR LF.
@@ -183,7 +128,7 @@ protected:
     QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
     // The sources come first: the view must go before them.
-    FakeText text;
+    FakeMergedText text;
     std::unique_ptr<PatternText> huge;
     std::unique_ptr<LongLines> longLines;
     MergedTextView view;
@@ -191,7 +136,7 @@ protected:
 
 TEST_F(MergedTextViewTest, MapsRowsToLinesWhenScrolledAndJumpsToTheEnd)
 {
-    text.append(numberedLines(1000));
+    text.appendLines(numberedLines(1000));
     show(text);
     ASSERT_GT(rows(), 2);
     EXPECT_EQ(view.firstVisibleLine(), 0u);
@@ -249,7 +194,7 @@ TEST_F(MergedTextViewTest, MovesAndSelectsWithTheKeyboard)
         {"up keeps the column", {{Qt::Key_Down, {}}, {Qt::Key_Right, {}}, {Qt::Key_Up, Qt::ShiftModifier}},
          "ine 0\r\nl"},
     };
-    text.append(numberedLines(50));
+    text.appendLines(numberedLines(50));
     show(text);
     for (const Case& c : cases) {
         key(Qt::Key_Home, Qt::ControlModifier);
@@ -263,7 +208,7 @@ TEST_F(MergedTextViewTest, ShowsALongLineAsOneRowReachedSideways)
     // Wider than the average character, so the painted line outgrows the
     // estimate taken from the longest line's length.
     const QString wide(3000, QLatin1Char('W'));
-    text.append(wide.toStdString() + "\r\nshort\r\n");
+    text.appendLines(wide.toStdString() + "\r\nshort\r\n");
     show(text);
     EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
@@ -327,7 +272,7 @@ TEST_F(MergedTextViewTest, FindsTheColumnOfAShortLineFromFarAlongALongOne)
     // Far enough along that the x no longer fits the text layout's own
     // fixed-point coordinates (about 33 million pixels).
     const std::string line(16 << 20, 'x');
-    text.append(line + "\r\nshort\r\n");
+    text.appendLines(line + "\r\nshort\r\n");
     show(text);
     key(Qt::Key_End);
     key(Qt::Key_Down);
@@ -380,8 +325,8 @@ TEST_F(MergedTextViewTest, KeepsCharactersWholeAcrossTheChunksOfALongLine)
         SCOPED_TRACE(unit);
         std::string line;
         while (line.size() < 1000) line += unit;
-        text.clear();
-        text.append(line + "\r\n");
+        text.Clear();
+        text.appendLines(line + "\r\n");
         show(text);
         std::vector<ByteCount> stops{0};
         while (stops.back() < line.size() && stops.size() <= line.size()) {
@@ -411,7 +356,7 @@ TEST_F(MergedTextViewTest, DecodesALongLineChunkByChunk)
     // One Latin-1 byte spoils only the chunk it stands in.
     std::string line = "\xE9";
     while (line.size() < 600) line += "\xC3\xA9";
-    text.append(line + "\r\n");
+    text.appendLines(line + "\r\n");
     show(text);
     const ByteCount second = velmor::LineChunks(&text, text.line(0)).begin(1);
     key(Qt::Key_End, Qt::ShiftModifier);
@@ -421,7 +366,7 @@ TEST_F(MergedTextViewTest, DecodesALongLineChunkByChunk)
 
 TEST_F(MergedTextViewTest, CopiesAMouseSelectionWithItsCrLfPairs)
 {
-    text.append("ab\r\ncd\r\nef\r\n");
+    text.appendLines("ab\r\ncd\r\nef\r\n");
     show(text);
     drag({0, 1}, {2, 1});
     EXPECT_EQ(view.selectedBytes(), "b\r\ncd\r\ne");
@@ -436,10 +381,10 @@ TEST_F(MergedTextViewTest, CopiesAMouseSelectionWithItsCrLfPairs)
 TEST_F(MergedTextViewTest, DecodesEachLineAsUtf8OrElseLatin1ForShowingAndCopying)
 {
     // "König" in UTF-8, then in Latin-1, then an empty line.
-    text.append("K\xC3\xB6nig\r\nK\xF6nig\r\n\r\n");
+    text.appendLines("K\xC3\xB6nig\r\nK\xF6nig\r\n\r\n");
     show(text);
     key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(view.selectedBytes(), text.text());
+    EXPECT_EQ(view.selectedBytes(), text.bytes());
     key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("König\r\nKönig\r\n\r\n"));
 
@@ -508,7 +453,7 @@ TEST_F(MergedTextViewTest, SelectsAllWithoutReadingAndRefusesToCopyGigabytes)
 TEST_F(MergedTextViewTest, IsReadOnly)
 {
     const std::string original = "abc\r\ndef\r\n";
-    text.append(original);
+    text.appendLines(original);
     show(text);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     key(Qt::Key_A, Qt::ControlModifier);
@@ -517,7 +462,7 @@ TEST_F(MergedTextViewTest, IsReadOnly)
              {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
              {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Z, Qt::ControlModifier}})
         key(k, modifiers);
-    EXPECT_EQ(text.text(), original);
+    EXPECT_EQ(text.bytes(), original);
     EXPECT_EQ(view.selectedBytes(), original);
     EXPECT_FALSE(view.acceptDrops());
     EXPECT_FALSE(view.viewport()->acceptDrops());
@@ -525,8 +470,8 @@ TEST_F(MergedTextViewTest, IsReadOnly)
 
 TEST(MergedTextViewFocusTest, HidesTheSelectionWithoutFocusAndTakesPartInTabOrder)
 {
-    FakeText text;
-    text.append("abc\r\n");
+    FakeMergedText text;
+    text.appendLines("abc\r\n");
     QWidget form;
     auto* edit = new QLineEdit(&form);
     auto* view = new MergedTextView(&form);
@@ -559,13 +504,13 @@ TEST_F(MergedTextViewTest, FollowsClearAndAppendWithItsScrollBars)
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
 
     // Scroll bars come and go once the event loop runs again.
-    text.append(numberedLines(200));
+    text.appendLines(numberedLines(200));
     settle();
     EXPECT_TRUE(view.verticalScrollBar()->isVisible());
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
     view.verticalScrollBar()->setValue(50);
     key(Qt::Key_A, Qt::ControlModifier);
-    text.append(std::string(2000, 'x') + "\r\n");
+    text.appendLines(std::string(2000, 'x') + "\r\n");
     settle();
     EXPECT_EQ(view.firstVisibleLine(), 50u);
     EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
@@ -573,13 +518,13 @@ TEST_F(MergedTextViewTest, FollowsClearAndAppendWithItsScrollBars)
     key(Qt::Key_End, Qt::ControlModifier);  // the long line gets painted
     view.grab();
 
-    text.clear();
+    text.Clear();
     settle();
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
     EXPECT_EQ(view.firstVisibleLine(), 0u);
     EXPECT_EQ(view.selectedBytes(), "");
-    text.append("again\r\n");
+    text.appendLines("again\r\n");
     EXPECT_EQ(view.positionAt(QPoint(0, 0)), (TextPosition{0, 0}));
 }
 

@@ -1,10 +1,10 @@
 // The merge run through in-memory controls and real source files.
 #include <gtest/gtest.h>
 
-
 #include <functional>
 #include <new>
 
+#include "block.h"
 #include "errors.h"
 #include "fake_controls.h"
 #include "fake_merged_text.h"
@@ -34,11 +34,11 @@ TEST(MergeRunTest, JoinsSourcesInListOrderWithAnEmptyLineAfterEach)
     const auto empty = bench.dir.write("empty.pgn", "");
     bench.list.entries = {a, c, empty, a};
     bench.list.selected = 2;
-    bench.text.bytes = "an earlier result\r\n";
+    bench.text.Append(Block("an earlier result"));
 
     bench.workflow().btnStartClick();
 
-    EXPECT_EQ(bench.text.bytes, "a\r\nb\r\n\r\nc\r\n\r\n\r\na\r\nb\r\n\r\n");
+    EXPECT_EQ(bench.text.bytes(), "a\r\nb\r\n\r\nc\r\n\r\n\r\na\r\nb\r\n\r\n");
     EXPECT_EQ(bench.panels.progressShown, (std::vector<std::string>{
                                               "25 % complete", "50 % complete", "75 % complete", "100 % complete"}));
     EXPECT_EQ(bench.messages.shown, std::vector<std::string>{"Import successful"});
@@ -46,16 +46,16 @@ TEST(MergeRunTest, JoinsSourcesInListOrderWithAnEmptyLineAfterEach)
     EXPECT_EQ(bench.list.selected, 2);
 
     bench.workflow().btnStartClick();  // a second run rebuilds, never doubles
-    EXPECT_EQ(bench.text.bytes, "a\r\nb\r\n\r\nc\r\n\r\n\r\na\r\nb\r\n\r\n");
+    EXPECT_EQ(bench.text.bytes(), "a\r\nb\r\n\r\nc\r\n\r\n\r\na\r\nb\r\n\r\n");
 }
 
 TEST(MergeRunTest, EmptyListClearsTheTextAndLeavesProgressAlone)
 {
     RunBench bench;
-    bench.text.bytes = "old\r\n";
+    bench.text.Append(Block("old"));
     bench.panels.text[StatusPanels::Progress] = "100 % complete";
     bench.workflow().btnStartClick();
-    EXPECT_EQ(bench.text.bytes, "");
+    EXPECT_EQ(bench.text.bytes(), "");
     EXPECT_EQ(bench.panels.text[StatusPanels::Progress], "100 % complete");
     EXPECT_TRUE(bench.panels.progressShown.empty());
     EXPECT_EQ(bench.messages.shown, std::vector<std::string>{"Import successful"});
@@ -106,7 +106,7 @@ TEST(MergeRunTest, StopsAtAFailingSourceKeepingTheBlocksBeforeIt)
             message = e.what();
         }
         EXPECT_EQ(message, withPath(c.message, second)) << c.name;
-        EXPECT_EQ(bench.text.bytes, "1\r\n\r\n") << c.name;
+        EXPECT_EQ(bench.text.bytes(), "1\r\n\r\n") << c.name;
         EXPECT_EQ(bench.panels.progressShown, (std::vector<std::string>{"33 % complete", "67 % complete"}))
             << c.name;
         EXPECT_TRUE(bench.messages.shown.empty()) << c.name;
@@ -119,7 +119,7 @@ TEST(MergeRunTest, OnlySourceFailingStillShowsFullProgress)
     RunBench bench;
     bench.list.entries = {bench.dir.path("gone.pgn")};
     EXPECT_THROW(bench.workflow().btnStartClick(), EFOpenError);
-    EXPECT_EQ(bench.text.bytes, "");
+    EXPECT_EQ(bench.text.bytes(), "");
     EXPECT_EQ(bench.panels.text[StatusPanels::Progress], "100 % complete");
 }
 

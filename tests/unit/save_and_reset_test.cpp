@@ -1,10 +1,14 @@
 // Saving the merged text and the reset that follows only a successful save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "block.h"
 #include "errors.h"
 #include "fake_controls.h"
 #include "fake_merged_text.h"
 #include "merge_workflow.h"
+#include "temp_dir.h"
 
 namespace velmor {
 namespace {
@@ -24,6 +28,7 @@ struct SavedState {
 };
 
 struct SaveBench : testing::FakeControls {
+    testing::TempDir targets;
     testing::FakeMergedText text;
     MergeWorkflow workflow{parts(text)};
 
@@ -31,26 +36,33 @@ struct SaveBench : testing::FakeControls {
     {
         list.entries = {"/s/a.pgn", "/s/b.pgn"};
         list.selected = 1;
-        text.bytes = "a\r\n\r\n";
+        text.Append(Block("a"));  // "a" CR LF CR LF
         panels.text[StatusPanels::ItemCount] = "2 item(s)";
         panels.text[StatusPanels::Progress] = "100 % complete";
         saveDialog.fileName = "/t/earlier.pgn";
     }
     SavedState state() const
     {
-        return {text.bytes, list.entries, list.selected, saveDialog.fileName,
+        return {text.bytes(), list.entries, list.selected, saveDialog.fileName,
                 panels.text[StatusPanels::ItemCount], panels.text[StatusPanels::Progress]};
+    }
+    // The names of the files saved.
+    std::vector<std::string> saved() const
+    {
+        std::vector<std::string> names;
+        for (const auto& file : std::filesystem::directory_iterator(targets.path("")))
+            names.push_back(file.path().filename().string());
+        return names;
     }
 };
 
 TEST(SaveAndResetTest, SuccessfulSaveWritesTheTextThenEmptiesEverything)
 {
     SaveBench bench;
-    bench.saveDialog.nextChoice = "/t/all.pgn";
+    bench.saveDialog.nextChoice = bench.targets.path("all.pgn");
     bench.workflow.btnSaveClick();
-    ASSERT_EQ(bench.text.saved.size(), 1u);
-    EXPECT_EQ(bench.text.saved[0].first, "/t/all.pgn");
-    EXPECT_EQ(bench.text.saved[0].second, "a\r\n\r\n");
+    EXPECT_EQ(bench.saved(), std::vector<std::string>{"all.pgn"});
+    EXPECT_EQ(testing::TempDir::read(bench.targets.path("all.pgn")), "a\r\n\r\n");
     EXPECT_EQ(bench.state(), (SavedState{"", {}, -1, "", "", ""}));
     EXPECT_TRUE(bench.messages.shown.empty());
 }
@@ -62,17 +74,18 @@ TEST(SaveAndResetTest, CancelOrFailedSaveChangesNothing)
         const SavedState before = bench.state();
         bench.saveDialog.nextChoice = std::nullopt;
         bench.workflow.btnSaveClick();
-        EXPECT_TRUE(bench.text.saved.empty());
+        EXPECT_TRUE(bench.saved().empty());
         EXPECT_EQ(bench.state(), before);
     }
     {
         SaveBench bench;
-        bench.saveDialog.nextChoice = "/missing/all.pgn";
-        bench.text.failSaveWith = "Cannot create file /missing/all.pgn";
+        const std::string missing = bench.targets.path("missing/all.pgn");
+        bench.saveDialog.nextChoice = missing;
         SavedState expected = bench.state();
-        expected.fileName = "/missing/all.pgn";  // the user can correct the name and save again
+        expected.fileName = missing;  // the user can correct the name and save again
         EXPECT_THROW(bench.workflow.btnSaveClick(), EFCreateError);
         EXPECT_EQ(bench.state(), expected);
+        EXPECT_TRUE(bench.saved().empty());
     }
 }
 
