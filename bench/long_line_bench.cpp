@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "block.h"
-#include "long_lines.h"
+#include "made_up_text.h"
 #include "merged_text_store.h"
 #include "merged_text_view.h"
 #include "source_reader.h"
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    velmor::testing::LongLines madeUp(lines, length, "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 ");
+    auto madeUp = velmor::testing::MadeUpText::repeating(lines, length, "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 ");
     std::unique_ptr<velmor::MergedTextStore> store;
     if (real) {
         QElapsedTimer merging;

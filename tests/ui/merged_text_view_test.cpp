@@ -9,15 +9,14 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fake_merged_text.h"
 #include "line_chunks.h"
-#include "long_lines.h"
 #include "line_text.h"
+#include "made_up_text.h"
 #include "merged_text_store.h"
 #include "merged_text_view.h"
 
@@ -29,41 +28,9 @@ using velmor::MergedTextView;
 using velmor::TextLine;
 using velmor::TextPosition;
 using velmor::testing::FakeMergedText;
-using velmor::testing::LongLines;
+using velmor::testing::MadeUpText;
 
 namespace {
-
-// A text far too large to hold, made up as it is read: line k is "line "
-// and k in ten digits, so every line takes 17 bytes with its CR LF.
-class PatternText final : public velmor::MergedTextSource {
-public:
-    static constexpr ByteCount kLineBytes = 17;
-    explicit PatternText(LineCount lines) : lines_(lines) {}
-
-    ByteCount size() const override { return lines_ * kLineBytes; }
-    LineCount lineCount() const override { return lines_; }
-    ByteCount longestLine() const override { return kLineBytes - 2; }
-    TextLine line(LineNumber number) const override
-    {
-        number = std::min(number, lines_);
-        return makeLine(number, number < lines_ ? kLineBytes - 2 : 0, 0);
-    }
-    TextLine lineAfter(const TextLine& line) const override { return this->line(line.number() + 1); }
-    std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "line %010llu", (unsigned long long)line.number());
-        buffer_ = std::string(text, line.length());
-        return std::string_view(buffer_).substr(std::min(column, line.length()), length);
-    }
-    ByteCount bytesBetween(LineNumber from, LineNumber to) const override { return (to - from) * kLineBytes; }
-    velmor::Subscription subscribe(std::function<void()>) override { return {}; }
-
-private:
-
-    LineCount lines_;
-    mutable std::string buffer_;
-};
 
 std::string numberedLines(int count)
 {
@@ -129,8 +96,8 @@ protected:
 
     // The sources come first: the view must go before them.
     FakeMergedText text;
-    std::unique_ptr<PatternText> huge;
-    std::unique_ptr<LongLines> longLines;
+    std::unique_ptr<MadeUpText> huge;
+    std::unique_ptr<MadeUpText> longLines;
     MergedTextView view;
 };
 
@@ -161,7 +128,7 @@ TEST_F(MergedTextViewTest, MapsRowsToLinesWhenScrolledAndJumpsToTheEnd)
 
 TEST_F(MergedTextViewTest, ReachesTheEndOfMoreLinesThanAScrollBarCounts)
 {
-    huge = std::make_unique<PatternText>(3'000'000'000ull);
+    huge = std::make_unique<MadeUpText>(MadeUpText::numbered(3'000'000'000ull));
     show(*huge);
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(view.firstVisibleLine(), huge->lineCount() + 1 - rows());
@@ -229,7 +196,7 @@ TEST_F(MergedTextViewTest, ShowsALongLineAsOneRowReachedSideways)
 TEST_F(MergedTextViewTest, ShowsAndReachesTheEndOfLinesOfGigabytes)
 {
     constexpr ByteCount length = 3'000'000'000ull;
-    longLines = std::make_unique<LongLines>(50, length);
+    longLines = std::make_unique<MadeUpText>(MadeUpText::repeating(50, length));
     show(*longLines);
     QScrollBar* horizontal = view.horizontalScrollBar();
     EXPECT_TRUE(horizontal->isVisible());
@@ -250,9 +217,9 @@ TEST_F(MergedTextViewTest, ShowsAndReachesTheEndOfLinesOfGigabytes)
     EXPECT_LT(longLines->bytesRead, 2u << 20);
 
     for (int i = 0; i < 3; ++i) key(Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(view.selectedBytes(), longLines->part(length - 3, length));
+    EXPECT_EQ(view.selectedBytes(), longLines->part(0, length - 3, length));
     ASSERT_TRUE(view.copy());
-    EXPECT_EQ(clipboard(), QString::fromStdString(longLines->part(length - 3, length)));
+    EXPECT_EQ(clipboard(), QString::fromStdString(longLines->part(0, length - 3, length)));
     key(Qt::Key_Down);
     EXPECT_EQ(view.cursorPosition(), (TextPosition{1, length - 3}));
     key(Qt::Key_Home);
@@ -440,7 +407,7 @@ TEST(LineTextTest, MapsByteColumnsToDisplayColumnsAndBack)
 
 TEST_F(MergedTextViewTest, SelectsAllWithoutReadingAndRefusesToCopyGigabytes)
 {
-    huge = std::make_unique<PatternText>(100'000'000);  // 1.7 GB
+    huge = std::make_unique<MadeUpText>(MadeUpText::numbered(100'000'000));  // 1.7 GB
     show(*huge);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     key(Qt::Key_A, Qt::ControlModifier);
