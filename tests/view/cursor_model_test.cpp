@@ -4,61 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
+
+#include "fixed_width_lines.h"
 
 namespace velmor {
 namespace {
 
-constexpr double kCharWidth = 10;
-
-bool startsCharacter(const std::string& line, ByteCount column)
-{
-    return column >= line.size() || (static_cast<unsigned char>(line[column]) & 0xC0) != 0x80;
-}
-
-class FixedWidthLines final : public LineGeometry {
-public:
-    explicit FixedWidthLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-
-    LineCount lineCount() const override { return lines_.size(); }
-    ByteCount length(LineNumber line) const override { return lines_.at(line).size(); }
-    ByteCount nextColumn(LineNumber line, ByteCount column) const override
-    {
-        const std::string& text = lines_.at(line);
-        if (column >= text.size()) return text.size();
-        do ++column;
-        while (!startsCharacter(text, column));
-        return column;
-    }
-    ByteCount previousColumn(LineNumber line, ByteCount column) const override
-    {
-        const std::string& text = lines_.at(line);
-        if (column == 0) return 0;
-        do --column;
-        while (!startsCharacter(text, column));
-        return column;
-    }
-    double xOf(LineNumber line, ByteCount column) const override
-    {
-        const std::string& text = lines_.at(line);
-        double x = 0;
-        for (ByteCount at = 0; at < column && at < text.size(); ++at)
-            if (startsCharacter(text, at)) x += kCharWidth;
-        return x;
-    }
-    ByteCount columnAt(LineNumber line, double x) const override
-    {
-        ByteCount column = 0;
-        for (double left = std::round(x / kCharWidth); left > 0 && column < length(line); --left)
-            column = nextColumn(line, column);
-        return column;
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
+using testing::FixedWidthLines;
 
 // "héllo w" has an e-acute of two bytes: 7 characters in 8 bytes.
 const FixedWidthLines kText({"first line", "ab", "", "h\xC3\xA9llo w", "end"});
