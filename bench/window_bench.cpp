@@ -9,42 +9,16 @@
 #include <QFile>
 #include <QWindow>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "aa.h"
-#include "error_box.h"
-#include "file_dialog_runner.h"
+#include "fake_error_box.h"
+#include "fake_file_dialog_runner.h"
+#include "fake_message_box.h"
 #include "merged_text_view.h"
-#include "ports/message_box.h"
 
 namespace {
-
-class ScriptedDialogs final : public FileDialogRunner {
-public:
-    std::deque<QStringList> picks;
-    FileDialogAnswer run(QWidget*, const FileDialogRequest&) override
-    {
-        if (picks.empty())
-            return {};
-        FileDialogAnswer answer{true, picks.front(), 0};
-        picks.pop_front();
-        return answer;
-    }
-};
-
-class CountingMessages final : public velmor::MessageBox {
-public:
-    std::vector<std::string> shown;
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-};
-
-class RecordingErrors final : public ErrorBox {
-public:
-    std::vector<std::string> shown;
-    void ShowError(const std::string& text) override { shown.push_back(text); }
-};
 
 double seconds(const QElapsedTimer& timer)
 {
@@ -66,9 +40,9 @@ int main(int argc, char** argv)
     QStringList sources;
     for (int i = 2; i < argc; ++i)
         sources << QFile::decodeName(argv[i]);
-    ScriptedDialogs dialogs;
-    CountingMessages information;
-    RecordingErrors errors;
+    velmor::testing::FakeFileDialogRunner dialogs;
+    velmor::testing::FakeMessageBox information;
+    velmor::testing::FakeErrorBox errors;
     TfrmZOZIdaviz form(FormServices{&dialogs, &information, &errors});
     form.show();
     // On a real display the window must be on screen before the run, or
@@ -79,7 +53,7 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
 
-    dialogs.picks.push_back(sources);
+    dialogs.willPick(sources);
     form.btnOpenClick();
 
     QElapsedTimer timer;
@@ -95,7 +69,7 @@ int main(int argc, char** argv)
     form.re_Main->viewport()->repaint();
     const double paintSeconds = seconds(timer);
 
-    dialogs.picks.push_back({QFile::decodeName(argv[1])});
+    dialogs.willPick({QFile::decodeName(argv[1])});
     timer.restart();
     form.btnSaveClick();
     const double saveSeconds = seconds(timer);

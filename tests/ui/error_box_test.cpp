@@ -13,7 +13,8 @@
 #include "errors.h"
 #include "guarded_command.h"
 #include "qt_message_box.h"
-#include "shell_fakes.h"
+#include "fake_error_box.h"
+#include "no_window_open.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(RunGuarded, EveryEscapingErrorReachesTheBoxExceptTheSilentOne)
         {"not a std::exception", [] { throw 42; }, {"Unexpected error."}},
     };
     for (const auto& row : table) {
-        RecordingErrorBox box;
+        velmor::testing::FakeErrorBox box;
         runGuarded(box, row.command);
         EXPECT_EQ(box.shown, row.shown) << row.what;
     }

@@ -6,11 +6,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "fake_file_dialog_runner.h"
 #include "name_filters.h"
+#include "no_window_open.h"
 #include "qt_open_dialog.h"
 #include "qt_save_dialog.h"
 #include "qt_source_list.h"
-#include "shell_fakes.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ FileDialogSettings pgnSettings()
 
 TEST(QtOpenDialog, CarriesFileNameAndFilterIndexBetweenOpenings)
 {
-    ScriptedFileDialogs runner;
+    velmor::testing::FakeFileDialogRunner runner;
     QtOpenDialog dialog(runner, nullptr);
     dialog.settings = pgnSettings();
 
@@ -63,7 +64,7 @@ TEST(QtOpenDialog, CarriesFileNameAndFilterIndexBetweenOpenings)
 
 TEST(QtSaveDialog, StartsFromTheNameItIsGiven)
 {
-    ScriptedFileDialogs runner;
+    velmor::testing::FakeFileDialogRunner runner;
     QtSaveDialog dialog(runner, nullptr);
     dialog.settings = pgnSettings();
     runner.willPick({"/games/out.pgn"});

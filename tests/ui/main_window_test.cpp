@@ -20,7 +20,6 @@
 #include "pane_splitter.h"
 #include "qt_open_dialog.h"
 #include "qt_save_dialog.h"
-#include "shell_fakes.h"
 #include "tool_bar.h"
 #include "window_fixture.h"
 

@@ -10,7 +10,10 @@
 #include <memory>
 
 #include "aa.h"
-#include "shell_fakes.h"
+#include "fake_error_box.h"
+#include "fake_file_dialog_runner.h"
+#include "fake_message_box.h"
+#include "no_window_open.h"
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -47,8 +50,8 @@ protected:
 
     void click(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    ScriptedFileDialogs dialogs;
-    RecordingMessageBox information;
-    RecordingErrorBox errors;
+    velmor::testing::FakeFileDialogRunner dialogs;
+    velmor::testing::FakeMessageBox information;
+    velmor::testing::FakeErrorBox errors;
     std::unique_ptr<TfrmZOZIdaviz> form;
 };

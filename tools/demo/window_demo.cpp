@@ -6,36 +6,19 @@
 
 #include "aa.h"
 #include "app_title.h"
-#include "file_dialog_runner.h"
+#include "fake_file_dialog_runner.h"
+#include "fake_message_box.h"
 #include "image_list.h"
-#include "ports/message_box.h"
-
-namespace {
-
-class PickedFiles final : public FileDialogRunner {
-public:
-    explicit PickedFiles(QStringList files) : files_(std::move(files)) {}
-    FileDialogAnswer run(QWidget*, const FileDialogRequest&) override { return {true, files_, 0}; }
-
-private:
-    QStringList files_;
-};
-
-class NoBox final : public velmor::MessageBox {
-public:
-    void ShowMessage(const std::string&) override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(applicationTitle));
     QApplication::setWindowIcon(ImageList::applicationIcon());
-    PickedFiles picked(QApplication::arguments().mid(1));
-    NoBox noBox;
-    TfrmZOZIdaviz form(FormServices{&picked, &noBox, nullptr});
+    velmor::testing::FakeFileDialogRunner dialogs;
+    dialogs.willPick(QApplication::arguments().mid(1));
+    velmor::testing::FakeMessageBox unshown;  // "Import successful" would cover the window
+    TfrmZOZIdaviz form(FormServices{&dialogs, &unshown, nullptr});
     form.resize(760, 430);
     form.move(20, 20);
     form.show();
