@@ -28,7 +28,7 @@ public:
 
     ByteCount size() const override { return lines_ * (length_ + 2); }
     LineCount lineCount() const override { return lines_; }
-    ByteCount longestLine() const override { return length_; }
+    ByteCount longestLine() const override { return lines_ ? length_ : 0; }
     TextLine line(LineNumber number) const override;
     TextLine lineAfter(const TextLine& line) const override { return this->line(line.number() + 1); }
     std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override;
