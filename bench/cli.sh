@@ -8,8 +8,10 @@
 #   cat+fsync      the same cat, then the file flushed to disk
 #   velmor-merge-o velmor-merge -o file SOURCES: the atomic, flushed save
 # and prints the median wall time, MB/s of source bytes, peak RSS and the
-# ratios velmor-merge / cat and velmor-merge -o / cat+fsync. Every output
-# of velmor-merge is checked against the corpus's size and SHA-256.
+# ratios velmor-merge / cat and velmor-merge -o / cat+fsync, then every
+# run's wall time and the median CPU time (user + system), which other work
+# on a shared machine disturbs far less than the wall time. Every output of
+# velmor-merge is checked against the corpus's size and SHA-256.
 #
 # Environment: WORK (default /var/tmp/velmor-cli-bench) holds the corpus and
 # the outputs; BUILD_DIR (default build-cli-bench beside bench/); REPEAT
@@ -52,19 +54,21 @@ declare -A command_of=(
     [velmor-merge-o]='"$MERGE" -q -o "$0" "$@"'
 )
 rows=(cat velmor-merge cat+fsync velmor-merge-o)
-declare -A walls_of rss_of
+declare -A walls_of cpus_of rss_of
 for row in "${rows[@]}"; do rss_of[$row]=0; done
 
 # One run of a row into a fresh target, after the previous writes reached
-# the disk; adds its wall time (taken here, to the nanosecond) and RSS.
+# the disk; adds its wall time (taken here, to the nanosecond), CPU time
+# and RSS.
 run_row() {
-    local row=$1 start end rss
+    local row=$1 start end rss cpu
     rm -f "$target"
     sync
     start=$(date +%s%N)
-    MERGE=$merge /usr/bin/time -f %M -o "$out/rss.txt" sh -c "${command_of[$row]}" "$target" "${files[@]}"
+    MERGE=$merge /usr/bin/time -f '%M %U %S' -o "$out/rss.txt" sh -c "${command_of[$row]}" "$target" "${files[@]}"
     end=$(date +%s%N)
-    rss=$(tail -1 "$out/rss.txt")
+    read -r rss cpu < <(tail -1 "$out/rss.txt" | awk '{ print $1, $2 + $3 }')
+    cpus_of[$row]+="$cpu "
     walls_of[$row]+="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e9 }') "
     ((rss > rss_of[$row])) && rss_of[$row]=$rss
     if [[ $row == velmor-merge* ]]; then
@@ -82,8 +86,11 @@ for ((round = 1; round <= repeat; round++)); do
 done
 
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-declare -A wall_of
-for row in "${rows[@]}"; do wall_of[$row]=$(median "${walls_of[$row]}"); done
+declare -A wall_of cpu_of
+for row in "${rows[@]}"; do
+    wall_of[$row]=$(median "${walls_of[$row]}")
+    cpu_of[$row]=$(median "${cpus_of[$row]}")
+done
 
 echo
 echo "corpus: $count files, $(awk -v b="$total" 'BEGIN { printf "%.0f", b / 1048576 }') MiB; outputs checked (size and SHA-256)"
@@ -99,3 +106,8 @@ for row in "${rows[@]}"; do
         'BEGIN { printf "%-15s %8.2f %8.0f %13.1f %8s\n", n, w, t / w / 1e6, r / 1024, (b == "" ? "" : sprintf("%.2f", w / b)) }'
 done
 echo "ratio: velmor-merge / cat, velmor-merge -o / cat+fsync"
+echo
+printf '%-15s %8s  %s\n' what cpu_s 'every wall_s, in run order'
+for row in "${rows[@]}"; do
+    printf '%-15s %8.2f  %s\n' "$row" "${cpu_of[$row]}" "${walls_of[$row]}"
+done
