@@ -82,23 +82,14 @@ public:
             return;
         const char* const begin = piece.data();
         const char* const end = begin + piece.size();
-        // [run, next line-end byte) is text whose line ends are all CR LF
+        // A CR that ended the previous piece was a line end of its own
+        // unless this piece starts with its LF.
+        if (crOpen_ && *begin != '\n')
+            out_.copy(&lineFeed, &lineFeed + 1);
+        // [run, next lone line end) is text whose line ends are all CR LF
         // already: it passes as it is.
         const char* run = begin;
-        const char* lfOfCrLf = nullptr;
-        if (crOpen_) {
-            if (*begin == '\n')
-                lfOfCrLf = begin;
-            else
-                out_.copy(&lineFeed, &lineFeed + 1);
-        }
-        forEachLineEndByte<true>(begin, end, [&](const char* p) {
-            if (*p == '\r' && (p + 1 == end || p[1] == '\n')) {
-                lfOfCrLf = p + 1;
-                return;
-            }
-            if (p == lfOfCrLf)
-                return;
+        forEachLoneLineEnd(begin, end, crOpen_, [&](const char* p) {
             out_.copy(run, p);  // a lone CR or LF becomes CR LF
             out_.lineEnd();
             run = p + 1;

@@ -98,7 +98,9 @@ TEST(BlockTest, RandomTextsMatchAByteByByteModel)
     const char alphabet[] = {'a', 'b', '\r', '\n', '\t', '\x80'};
     for (int round = 0; round < 2000; ++round) {
         std::string source;
-        const int length = static_cast<int>(random() % 60);
+        // Longer texts are scanned 64 bytes at a time: line ends fall on
+        // every side of those steps.
+        const int length = static_cast<int>(random() % (round % 2 == 0 ? 60 : 300));
         for (int i = 0; i < length; ++i)
             source += alphabet[random() % sizeof alphabet];
         if (random() % 4 == 0)

@@ -95,14 +95,21 @@ TEST(SourceBlockTest, BlockDoesNotDependOnWherePiecesAreCut)
 TEST(SourceBlockTest, RandomSourcesInRandomPiecesMatchTheWholeSourceBlock)
 {
     std::mt19937 random(20261212);
-    const char alphabet[] = {'a', '\r', '\n', '\r', '\n', '\0', '\x80'};
+    const char alphabet[] = {'a', '\r', '\n', '\r', '\n', '\x80', '\0'};
     TempDir dir;
     for (int round = 0; round < 300; ++round) {
+        // Short pieces end at every kind of place; pieces of a few dozen
+        // bytes and more are also scanned many bytes at a time, over a long
+        // text that a NUL ends only as padding.
+        const bool longPieces = round % 2 == 1;
+        const std::size_t letters = longPieces ? sizeof alphabet - 1 : sizeof alphabet;
         std::string source;
-        for (int i = static_cast<int>(random() % 40); i > 0; --i)
-            source += alphabet[random() % sizeof alphabet];
+        for (int i = static_cast<int>(random() % (longPieces ? 400 : 40)); i > 0; --i)
+            source += alphabet[random() % letters];
+        if (longPieces && random() % 4 == 0)
+            source += std::string(random() % 100 + 1, '\0');
         const auto path = dir.write("source.pgn", source);
-        const ByteCount pieceSize = random() % 9 + 1;
+        const ByteCount pieceSize = longPieces ? random() % 150 + 50 : random() % 9 + 1;
         const std::optional<std::string_view> text = textOf(source);
         const Merged merged = mergeAfterAnother(path, pieceSize);
         const std::string expected = text ? earlier + Block(*text).bytes() + "\r\n" : earlier;
