@@ -44,6 +44,23 @@ public:
         used_ += length;
     }
 
+    // [from, to) and then CR LF: the step taken for every line whose line
+    // end is rewritten, so it checks the room once and copies once.
+    void line(const char* from, const char* to)
+    {
+        const auto length = static_cast<std::size_t>(to - from);
+        if (length >= directPiece || used_ + length + 2 > bufferSize) {
+            copy(from, to);
+            lineEnd();
+            return;
+        }
+        char* const at = buffer_.get() + used_;
+        std::memcpy(at, from, length);
+        at[length] = '\r';
+        at[length + 1] = '\n';
+        used_ += length + 2;
+    }
+
     void lineEnd()
     {
         if (used_ + 2 > bufferSize)
@@ -90,8 +107,7 @@ public:
         // already: it passes as it is.
         const char* run = begin;
         forEachLoneLineEnd(begin, end, crOpen_, [&](const char* p) {
-            out_.copy(run, p);  // a lone CR or LF becomes CR LF
-            out_.lineEnd();
+            out_.line(run, p);  // a lone CR or LF becomes CR LF
             run = p + 1;
         });
         out_.copy(run, end);
