@@ -14,7 +14,13 @@ namespace velmor::cli {
 
 namespace {
 
-constexpr std::size_t bufferSize = 1024 * 1024;
+// No write is larger than this: the kernel's copy into a file's new pages
+// was measured to cost several times more per byte for writes of 1 MiB and
+// more than for writes of 256 KiB (a larger write makes it take the pages
+// in larger blocks, which seem dearer to come by), and 256 KiB still needs
+// few calls.
+constexpr std::size_t largestWrite = 256 * 1024;
+constexpr std::size_t bufferSize = largestWrite;
 // Pieces at least this large skip the buffer: copying them would only add
 // a pass over the bytes.
 constexpr std::size_t directPiece = 64 * 1024;
@@ -30,10 +36,12 @@ OutputWriter::OutputWriter(int fd) : fd_(fd), buffer_(new char[bufferSize]) {}
 
 void OutputWriter::write(std::string_view piece)
 {
-    if (piece.size() >= directPiece) {
-        writeAll({buffer_.get(), used_}, piece);
+    while (piece.size() >= directPiece) {
+        // What the buffer holds goes out first, in the same write.
+        const std::string_view part = piece.substr(0, largestWrite - used_);
+        writeAll({buffer_.get(), used_}, part);
         used_ = 0;
-        return;
+        piece.remove_prefix(part.size());
     }
     if (used_ + piece.size() > bufferSize)
         flush();

@@ -1,7 +1,8 @@
 #pragma once
 // Writes the merged text into a file descriptor in large writes, whatever
 // the descriptor is: a file, a pipe, a terminal. Small pieces are gathered
-// into one buffer; large ones go out beside it in the same system call.
+// into one buffer; large ones go out beside it in the same system call, cut
+// into writes of at most 256 KiB.
 #include <sys/types.h>
 
 #include <memory>

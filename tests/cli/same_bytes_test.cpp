@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "merge_program.h"
+#include "source_reader.h"
 #include "temp_dir.h"
 #include "window_merge.h"
 
@@ -56,7 +57,7 @@ protected:
             {"nul-padding.pgn", "a\r\nb\0\0\0"s},
             {"only-nuls.pgn", "\0\0"s},
             {"long-nul-padding.pgn", "game\n" + std::string(5 * MiB, '\0')},
-            {"large-mixed.pgn", largeMixedSource(9 * MiB, 4 * MiB)},
+            {"large-mixed.pgn", largeMixedSource(9 * MiB, SourceReader::defaultPieceSize)},
         };
         std::vector<std::string> paths;
         for (const auto& [name, bytes] : sources)
