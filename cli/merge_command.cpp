@@ -89,6 +89,7 @@ void MergeCommand::toTarget(const std::string& target)
     // Its length is known only at the end, so it is saved as a stream.
     writeTargetFile(target, [this](int fd) {
         OutputWriter out(fd);
+        out.startWritingBehind();
         mergeInto(out);
         out.flush();
         return true;

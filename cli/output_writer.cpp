@@ -1,5 +1,6 @@
 #include "output_writer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -24,6 +25,10 @@ constexpr std::size_t bufferSize = largestWrite;
 // Pieces at least this large skip the buffer: copying them would only add
 // a pass over the bytes.
 constexpr std::size_t directPiece = 64 * 1024;
+// How much goes out between two hand-overs to the disk when writing behind:
+// enough that the hand-overs cost next to nothing, little enough that the
+// disk starts early and the flush at the end has little left to do.
+constexpr ByteCount writeBehindStep = ByteCount{8} << 20;
 
 [[noreturn]] void saveFailed()
 {
@@ -84,6 +89,26 @@ void OutputWriter::writeAll(std::string_view first, std::string_view second)
             }
         }
     }
+    if (writingBehind_ && written_ - handedToDisk_ >= writeBehindStep)
+        writeBehind();
+}
+
+void OutputWriter::startWritingBehind()
+{
+    struct stat st {};
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    writingBehind_ = at >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    behindStart_ = at - static_cast<off_t>(written_);
+    handedToDisk_ = written_;
+}
+
+// Only starts the writing: the flush at the end still waits for every byte
+// and reports what failed. A failure here is no failure of the save.
+void OutputWriter::writeBehind()
+{
+    (void)::sync_file_range(fd_, behindStart_ + static_cast<off_t>(handedToDisk_),
+                            static_cast<off_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
 }
 
 void OutputWriter::mark()
@@ -107,6 +132,8 @@ void OutputWriter::takeBackToMark()
         return;
     ::lseek(fd_, end - surplus, SEEK_SET);
     written_ = mark_;
+    if (handedToDisk_ > written_)
+        handedToDisk_ = written_;
 }
 
 }  // namespace velmor::cli

@@ -24,6 +24,12 @@ public:
     void write(std::string_view piece);
     void flush();
 
+    // For a file that is flushed to the disk once complete: from now on,
+    // every few MiB that have gone out are handed to the disk at once, so
+    // that the disk works while the merge goes on and the final flush waits
+    // only for the last of them. A descriptor that is no file ignores it.
+    void startWritingBehind();
+
     // Remembers the present end, so that a source that fails part-way can
     // be taken back. What is still in the buffer is simply dropped; what has
     // already gone out is cut off again only where the descriptor is a
@@ -33,12 +39,16 @@ public:
 
 private:
     void writeAll(std::string_view first, std::string_view second);
+    void writeBehind();
 
     int fd_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     ByteCount written_ = 0;  // bytes that have gone out to fd_
     ByteCount mark_ = 0;     // bytes handed in before the mark
+    bool writingBehind_ = false;
+    off_t behindStart_ = 0;      // the file offset where written_ began
+    ByteCount handedToDisk_ = 0;  // of written_, bytes whose writing was started
 };
 
 }  // namespace velmor::cli
