@@ -3,13 +3,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "errors.h"
+#include "file_io.h"
 #include "interruption.h"
 #include "merge_command.h"
 
@@ -19,15 +19,7 @@ using namespace velmor::cli;
 
 bool writeText(int fd, const std::string& text)
 {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return velmor::writeAll(fd, text);
 }
 
 void printError(const std::string& message)

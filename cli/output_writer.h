@@ -1,13 +1,14 @@
 #pragma once
 // Writes the merged text into a file descriptor in large writes, whatever
 // the descriptor is: a file, a pipe, a terminal. Small pieces are gathered
-// into one buffer; large ones go out beside it in the same system call, cut
-// into writes of at most 256 KiB.
+// into one buffer; large ones go out as they are, in writes of at most
+// largestWrite bytes (see file_io.h).
 #include <sys/types.h>
 
 #include <memory>
 #include <string_view>
 
+#include "file_io.h"
 #include "text_units.h"
 
 namespace velmor::cli {
@@ -38,8 +39,8 @@ public:
     void takeBackToMark();
 
 private:
-    void writeAll(std::string_view first, std::string_view second);
-    void writeBehind();
+    // Every byte of `bytes` goes out, or EOutOfResources.
+    void send(std::string_view bytes);
 
     int fd_;
     std::unique_ptr<char[]> buffer_;
@@ -47,8 +48,8 @@ private:
     ByteCount written_ = 0;  // bytes that have gone out to fd_
     ByteCount mark_ = 0;     // bytes handed in before the mark
     bool writingBehind_ = false;
-    off_t behindStart_ = 0;      // the file offset where written_ began
-    ByteCount handedToDisk_ = 0;  // of written_, bytes whose writing was started
+    ByteOffset behindStart_ = 0;  // the file offset where written_ began
+    WriteBehind behind_;
 };
 
 }  // namespace velmor::cli

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include "change_notifier.h"
 #include "errors.h"
 #include "file_copy.h"
+#include "file_io.h"
 #include "file_mapping.h"
 #include "line_index.h"
 #include "messages.h"
@@ -30,26 +30,12 @@ constexpr ByteCount lineBreak = 2;
     throw EOutOfResources(messages::textFull);
 }
 
-bool writeAt(int fd, std::string_view bytes, ByteOffset at)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        at += static_cast<ByteCount>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 struct MergedTextStore::Impl {
     std::optional<ByteCount> capacity;
     std::string folder;  // empty: chosen for each new file
-    int fd = -1;
+    FileDescriptor file;
     ByteCount size = 0;
     LineIndex lines;
     mutable FileMapping mapping;  // remade lazily after each change
@@ -65,17 +51,15 @@ struct MergedTextStore::Impl {
 
     ~Impl() { dropFile(); }
 
-    int openFile() const
+    FileDescriptor openFile() const
     {
-        return folder.empty() ? openTextFile(textFolderCandidates()).fd : openUnnamedFile(folder);
+        return folder.empty() ? openTextFile(textFolderCandidates()).file : openUnnamedFile(folder);
     }
 
     void dropFile()
     {
         mapping.release();
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
+        file.close();
         givenAway = false;
     }
 
@@ -83,17 +67,13 @@ struct MergedTextStore::Impl {
     // of the text when its file now belongs to a saved target.
     void ownFile()
     {
-        if (fd >= 0 && !givenAway)
+        if (file.isOpen() && !givenAway)
             return;
-        const int fresh = openFile();
-        if (fresh < 0)
+        FileDescriptor fresh = openFile();
+        if (!fresh.isOpen() || (file.isOpen() && !copyFileBytes(file.get(), size, fresh.get())))
             textFull();
-        if (fd >= 0 && !copyFileBytes(fd, size, fresh)) {
-            ::close(fresh);
-            textFull();
-        }
         dropFile();
-        fd = fresh;
+        file = std::move(fresh);
     }
 
     bool fits(ByteOffset at, ByteCount length) const
@@ -104,7 +84,7 @@ struct MergedTextStore::Impl {
 
     void put(std::string_view piece, ByteOffset& at)
     {
-        if (!fits(at, piece.size()) || !writeAt(fd, piece, at))
+        if (!fits(at, piece.size()) || !writeAllAt(file.get(), piece, at))
             textFull();
         lines.scan(piece, at);
         at += piece.size();
@@ -136,8 +116,8 @@ struct MergedTextStore::Impl {
         lines.rollBack(mark);
         // Only `size` counts as text; a failed shrink costs disk space, not
         // correctness.
-        if (fd >= 0 && !givenAway)
-            (void)!::ftruncate(fd, static_cast<off_t>(size));
+        if (file.isOpen() && !givenAway)
+            (void)!::ftruncate(file.get(), static_cast<off_t>(size));
     }
 
     // Just past the first LF at or after `at`; the end of the text when
@@ -146,7 +126,7 @@ struct MergedTextStore::Impl {
     {
         constexpr ByteCount piece = ByteCount{1} << 20;
         while (at < size) {
-            const auto bytes = mapping.view(FileMapping::scanned, fd, size, at, std::min(piece, size - at));
+            const auto bytes = mapping.view(FileMapping::scanned, file.get(), size, at, std::min(piece, size - at));
             if (bytes.empty())
                 return size;
             if (const void* lf = std::memchr(bytes.data(), '\n', bytes.size()))
@@ -184,8 +164,8 @@ void MergedTextStore::Clear()
     impl_->mapping.release();
     impl_->size = 0;
     impl_->lines.clear();
-    if (impl_->fd >= 0)
-        (void)!::ftruncate(impl_->fd, 0);
+    if (impl_->file.isOpen())
+        (void)!::ftruncate(impl_->file.get(), 0);
     impl_->changes.notify();
 }
 
@@ -199,7 +179,7 @@ void MergedTextStore::Append(const Block& block)
 
 void MergedTextStore::SaveToFile(const std::string& path) const
 {
-    const int from = impl_->fd;
+    const int from = impl_->file.get();
     const ByteCount length = impl_->size;
     TargetContent content;
     content.length = length;
@@ -267,7 +247,7 @@ std::string_view MergedTextStore::bytes(ByteOffset offset, ByteCount length) con
     if (offset >= impl_->size)
         return {};
     length = std::min(length, impl_->size - offset);
-    return impl_->mapping.view(FileMapping::shown, impl_->fd, impl_->size, offset, length);
+    return impl_->mapping.view(FileMapping::shown, impl_->file.get(), impl_->size, offset, length);
 }
 
 Subscription MergedTextStore::subscribe(std::function<void()> callback)

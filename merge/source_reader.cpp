@@ -3,35 +3,23 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "errors.h"
+#include "file_io.h"
 #include "nul_padding.h"
 
 namespace velmor {
-
-namespace {
-
-// A stream inherited in non-blocking mode has no bytes yet: wait for some.
-void waitForBytes(int fd)
-{
-    pollfd wanted{fd, POLLIN, 0};
-    while (::poll(&wanted, 1, -1) < 0 && errno == EINTR) {
-    }
-}
-
-}  // namespace
 
 struct SourceReader::Impl {
     ByteCount pieceSize;
     std::unique_ptr<char[]> buffer;
     std::string name;
-    int fd = -1;
-    bool ownsFd = false;
+    FileDescriptor owned;  // a source opened by path
+    int fd = -1;           // what is read: `owned`, or a stream handed in
     std::optional<ByteCount> size;
     // Where reading stops: the size taken at open, or where the file was
     // found to end when it shrank meanwhile.
@@ -56,14 +44,13 @@ struct SourceReader::Impl {
     std::size_t readOnce(char* into, std::size_t length) const
     {
         for (;;) {
-            const ssize_t got = size ? ::pread(fd, into, length, static_cast<off_t>(position))
-                                     : ::read(fd, into, length);
+            const ssize_t got = size ? readSomeAt(fd, into, length, position) : readSome(fd, into, length);
             if (got >= 0)
                 return static_cast<std::size_t>(got);
-            if (errno == EAGAIN && !size)
-                waitForBytes(fd);
-            else if (errno != EINTR)
+            // A stream inherited in non-blocking mode has no bytes yet.
+            if (errno != EAGAIN || size)
                 cannotOpen();
+            waitForBytes(fd);
         }
     }
 
@@ -138,10 +125,10 @@ void SourceReader::open(const std::string& path)
     impl_->name = path;
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused
     // below like every other file that is not a regular one.
-    impl_->fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (impl_->fd < 0)
+    impl_->owned = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!impl_->owned.isOpen())
         impl_->cannotOpen();
-    impl_->ownsFd = true;
+    impl_->fd = impl_->owned.get();
     struct stat info {};
     if (::fstat(impl_->fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         close();
@@ -190,10 +177,8 @@ bool SourceReader::restIsNul()
 
 void SourceReader::close()
 {
-    if (impl_->ownsFd && impl_->fd >= 0)
-        ::close(impl_->fd);
+    impl_->owned.close();
     impl_->fd = -1;
-    impl_->ownsFd = false;
     impl_->size.reset();
     impl_->end = 0;
     impl_->atEnd = false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "file_io.h"
 #include "messages.h"
 
 namespace velmor {
@@ -30,26 +31,6 @@ namespace {
 {
     throw EOutOfResources(messages::saveFailed);
 }
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    ~UniqueFd() { reset(); }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false when the close reports an error (a delayed write
-    // failure on some file systems).
-    bool reset()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // The file a save really writes: the end of the chain of symbolic links
 // that starts at the path the user chose, and what stands there now.
@@ -171,8 +152,8 @@ bool lookCreatedIn(int fd, const std::string& folder)
 
 void syncFolder(const std::string& file)
 {
-    UniqueFd folder(::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
+    FileDescriptor folder(::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen())
         (void)::fsync(folder.get());
 }
 
@@ -183,9 +164,9 @@ bool flush(int fd)
 }
 
 // Writes and flushes; false when any step breaks off.
-bool fill(UniqueFd& fd, const ContentWriter& writeContent)
+bool fill(FileDescriptor& fd, const ContentWriter& writeContent)
 {
-    return writeContent(fd.get()) && flush(fd.get()) && fd.reset();
+    return writeContent(fd.get()) && flush(fd.get()) && fd.close();
 }
 
 // Gives the complete, flushed file `fd`, which has no name, the name of the
@@ -238,8 +219,8 @@ bool handOver(const Destination& to, const TargetContent& content)
 // no link of one): nothing has changed then.
 bool copyIntoUnnamed(const Destination& to, const TargetContent& content)
 {
-    UniqueFd fd(::open(folderOf(to.file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
+    FileDescriptor fd(::open(folderOf(to.file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!fd.isOpen())
         return false;
     if (to.existing)
         keepAttributes(fd.get(), *to.existing);
@@ -248,7 +229,7 @@ bool copyIntoUnnamed(const Destination& to, const TargetContent& content)
     return linkOver(fd.get(), to);
 }
 
-void replaceAtomically(const Destination& to, UniqueFd& temp, const std::string& tempName,
+void replaceAtomically(const Destination& to, FileDescriptor& temp, const std::string& tempName,
                        const ContentWriter& writeContent)
 {
     if (to.existing)
@@ -257,12 +238,12 @@ void replaceAtomically(const Destination& to, UniqueFd& temp, const std::string&
     try {
         placed = fill(temp, writeContent) && ::rename(tempName.c_str(), to.file.c_str()) == 0;
     } catch (...) {
-        temp.reset();
+        temp.close();
         ::unlink(tempName.c_str());
         throw;
     }
     if (!placed) {
-        temp.reset();
+        temp.close();
         ::unlink(tempName.c_str());
         saveFailed();
     }
@@ -310,14 +291,14 @@ void overwriteInPlace(const std::string& path, const Destination& to, const Targ
 {
     if (!to.existing)
         cannotCreate(path);
-    UniqueFd fd(openInPlace(to.file));
+    FileDescriptor fd(openInPlace(to.file));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0)
         cannotCreate(path);
     const bool regular = S_ISREG(st.st_mode);
     if (regular && content.length && !reserveSpace(fd.get(), st, *content.length))
         saveFailed();
-    if (!content.write(fd.get()) || (regular && !cutAtPosition(fd.get())) || !flush(fd.get()) || !fd.reset())
+    if (!content.write(fd.get()) || (regular && !cutAtPosition(fd.get())) || !flush(fd.get()) || !fd.close())
         saveFailed();
 }
 
@@ -360,8 +341,8 @@ void writeToSpecialFile(const std::string& path, const Destination& to, const Ta
 {
     if (S_ISSOCK(to.existing->st_mode))
         cannotCreate(path);
-    UniqueFd fd(::open(to.file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
+    FileDescriptor fd(::open(to.file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen())
         cannotCreate(path);
     const SigpipeHeldBack heldBack;
     if (!fill(fd, content.write))
@@ -392,8 +373,8 @@ SaveOutcome writeTargetFile(const std::string& path, const TargetContent& conten
         return SaveOutcome::written;
     // File systems without unnamed files or links to them: a named file.
     std::string tempName;
-    UniqueFd temp(createTempBeside(to.file, tempName));
-    if (temp.get() >= 0) {
+    FileDescriptor temp(createTempBeside(to.file, tempName));
+    if (temp.isOpen()) {
         replaceAtomically(to, temp, tempName, content.write);
         return SaveOutcome::written;
     }

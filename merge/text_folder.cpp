@@ -60,9 +60,9 @@ bool isMemoryBacked(const std::string& folder)
     return fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC;
 }
 
-int openTmpfile(const std::string& folder)
+FileDescriptor openTmpfile(const std::string& folder)
 {
-    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    return FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
 }
 
 }  // namespace
@@ -79,14 +79,13 @@ std::vector<TextFolder> textFolderCandidates()
     return candidates;
 }
 
-int openUnnamedFile(const std::string& folder)
+FileDescriptor openUnnamedFile(const std::string& folder)
 {
-    const int fd = openTmpfile(folder);
-    if (fd >= 0)
-        return fd;
+    if (FileDescriptor unnamed = openTmpfile(folder); unnamed.isOpen())
+        return unnamed;
     std::string name = folder + "/.velmor-text-XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
-    if (named >= 0)
+    FileDescriptor named(::mkostemp(name.data(), O_CLOEXEC));
+    if (named.isOpen())
         ::unlink(name.c_str());
     return named;
 }
@@ -98,12 +97,12 @@ TextFile openTextFile(const std::vector<TextFolder>& candidates)
             makeFolder(folder.path);
         if (isMemoryBacked(folder.path))
             continue;
-        if (const int fd = openTmpfile(folder.path); fd >= 0)
-            return {fd, folder.path};
+        if (FileDescriptor file = openTmpfile(folder.path); file.isOpen())
+            return {std::move(file), folder.path};
     }
     for (const TextFolder& folder : candidates)
-        if (const int fd = openUnnamedFile(folder.path); fd >= 0)
-            return {fd, folder.path};
+        if (FileDescriptor file = openUnnamedFile(folder.path); file.isOpen())
+            return {std::move(file), folder.path};
     return {};
 }
 

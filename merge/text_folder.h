@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
+
 namespace velmor {
 
 struct TextFolder {
@@ -20,19 +22,19 @@ struct TextFolder {
 std::vector<TextFolder> textFolderCandidates();
 
 struct TextFile {
-    int fd = -1;  // open for reading and writing, empty
+    FileDescriptor file;  // open for reading and writing, empty
     std::string folder;
 };
 
 // A new file without a name in the first candidate that is not
 // memory-backed (tmpfs, ramfs) and takes an unnamed file; when none does, in
 // the first that takes a file at all. A missing or unwritable folder is
-// passed over. fd is -1 when no candidate takes a file.
+// passed over. No file is open when no candidate takes one.
 TextFile openTextFile(const std::vector<TextFolder>& candidates);
 
 // A new file in `folder` that nothing else can reach: an unnamed file
 // (O_TMPFILE), else, where the file system has none, a file whose name is
-// removed at once. -1 when the folder takes no file.
-int openUnnamedFile(const std::string& folder);
+// removed at once. None is open when the folder takes no file.
+FileDescriptor openUnnamedFile(const std::string& folder);
 
 }  // namespace velmor

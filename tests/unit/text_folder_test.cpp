@@ -99,12 +99,11 @@ TEST(TextFolderTest, ChoosesTheFirstFolderOnADiskAndSkipsWhatTakesNoFile)
             std::cout << "[ skipped  ] " << c.name << ": needs root to mount a tmpfs\n";
             continue;
         }
-        const TextFile file = openTextFile(c.candidates);
-        EXPECT_EQ(file.folder, c.chosen) << c.name;
-        EXPECT_EQ(file.fd >= 0, !c.chosen.empty()) << c.name;
-        if (file.fd >= 0) {
-            EXPECT_EQ(::write(file.fd, "x", 1), 1) << c.name;
-            ::close(file.fd);
+        const TextFile text = openTextFile(c.candidates);
+        EXPECT_EQ(text.folder, c.chosen) << c.name;
+        EXPECT_EQ(text.file.isOpen(), !c.chosen.empty()) << c.name;
+        if (text.file.isOpen()) {
+            EXPECT_EQ(::write(text.file.get(), "x", 1), 1) << c.name;
         }
     }
     struct stat made {};

@@ -1,13 +1,12 @@
 #include "fake_merged_text.h"
 
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 
 #include "block.h"
 #include "errors.h"
+#include "file_io.h"
 #include "messages.h"
 #include "run_then_always.h"
 #include "target_file.h"
@@ -18,27 +17,6 @@ namespace {
 
 // Every line of the text ends with CR LF.
 constexpr ByteCount lineBreak = 2;
-
-// Writes all of `bytes` to `fd`; waits a while for one that does not wait
-// (a FIFO), as the store's copy does.
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd writable{fd, POLLOUT, 0};
-            if (::poll(&writable, 1, 10'000) <= 0)
-                return false;
-            continue;
-        }
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -93,7 +71,8 @@ void FakeMergedText::SaveToFile(const std::string& path) const
 {
     TargetContent content;
     content.length = text_.size();
-    content.write = [this](int fd) { return writeAll(fd, text_); };
+    // A FIFO is waited for a while, as the store's copy does.
+    content.write = [this](int fd) { return writeAll(fd, text_, std::chrono::seconds(10)); };
     writeTargetFile(path, content);
 }
 
