@@ -36,6 +36,9 @@ struct MergedTextStore::Impl {
     std::optional<ByteCount> capacity;
     std::string folder;  // empty: chosen for each new file
     FileDescriptor file;
+    // A saved text's file is flushed before it becomes the target: the disk
+    // starts on it while the text is written.
+    WriteBehind behind;
     ByteCount size = 0;
     LineIndex lines;
     mutable FileMapping mapping;  // remade lazily after each change
@@ -74,6 +77,7 @@ struct MergedTextStore::Impl {
             textFull();
         dropFile();
         file = std::move(fresh);
+        behind.startAt(0);
     }
 
     bool fits(ByteOffset at, ByteCount length) const
@@ -86,6 +90,7 @@ struct MergedTextStore::Impl {
     {
         if (!fits(at, piece.size()) || !writeAllAt(file.get(), piece, at))
             textFull();
+        behind.wrote(file.get(), at + piece.size());
         lines.scan(piece, at);
         at += piece.size();
     }
@@ -118,6 +123,7 @@ struct MergedTextStore::Impl {
         // correctness.
         if (file.isOpen() && !givenAway)
             (void)!::ftruncate(file.get(), static_cast<off_t>(size));
+        behind.cutTo(size);
     }
 
     // Just past the first LF at or after `at`; the end of the text when
@@ -166,6 +172,7 @@ void MergedTextStore::Clear()
     impl_->lines.clear();
     if (impl_->file.isOpen())
         (void)!::ftruncate(impl_->file.get(), 0);
+    impl_->behind.cutTo(0);
     impl_->changes.notify();
 }
 
