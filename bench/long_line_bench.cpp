@@ -105,10 +105,30 @@ int main(int argc, char** argv)
     QScrollBar* bar = view.horizontalScrollBar();
     std::vector<Step> steps = {
         {"paint a screen", [&] { screen->repaint(); }, {}},
-        {"End + paint", [&] { press(view, Qt::Key_End); screen->repaint(); }, {}},
-        {"Home + paint", [&] { press(view, Qt::Key_Home); screen->repaint(); }, {}},
-        {"bar far right + paint", [&] { bar->setValue(bar->maximum()); screen->repaint(); }, {}},
-        {"bar far left + paint", [&] { bar->setValue(0); screen->repaint(); }, {}},
+        {"End + paint",
+         [&] {
+             press(view, Qt::Key_End);
+             screen->repaint();
+         },
+         {}},
+        {"Home + paint",
+         [&] {
+             press(view, Qt::Key_Home);
+             screen->repaint();
+         },
+         {}},
+        {"bar far right + paint",
+         [&] {
+             bar->setValue(bar->maximum());
+             screen->repaint();
+         },
+         {}},
+        {"bar far left + paint",
+         [&] {
+             bar->setValue(0);
+             screen->repaint();
+         },
+         {}},
     };
     for (int round = 0; round < 3; ++round)
         for (Step& step : steps) {

@@ -33,8 +33,7 @@ private:
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         if (name == "--output")
-            setTarget(equals == std::string::npos ? valueAfter("--output")
-                                                  : std::optional(arg.substr(equals + 1)));
+            setTarget(equals == std::string::npos ? valueAfter("--output") : std::optional(arg.substr(equals + 1)));
         else if (equals != std::string::npos)
             fail("unknown option '" + arg + "'");
         else if (arg == "--quiet")

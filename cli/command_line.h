@@ -10,7 +10,7 @@
 namespace velmor::cli {
 
 struct MergeRequest {
-    std::vector<std::string> sources;  // "-" is standard input
+    std::vector<std::string> sources;   // "-" is standard input
     std::optional<std::string> target;  // nothing: standard output
     bool quiet = false;
 };

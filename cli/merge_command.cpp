@@ -44,8 +44,7 @@ std::optional<ByteCount> totalSize(const std::vector<std::string>& sources)
 // A progress line over the merged text itself would garble it.
 bool wantsProgress(const MergeRequest& request)
 {
-    return !request.quiet && ::isatty(STDERR_FILENO) &&
-           (request.target || !::isatty(STDOUT_FILENO));
+    return !request.quiet && ::isatty(STDERR_FILENO) && (request.target || !::isatty(STDOUT_FILENO));
 }
 
 }  // namespace

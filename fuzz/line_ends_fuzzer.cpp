@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <string_view>
 #include <vector>
 
 #include "block.h"
@@ -137,8 +137,7 @@ public:
     const std::string& hold(std::string_view bytes)
     {
         expect(::ftruncate(fd_, 0) == 0, "source file truncate");
-        expect(::pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-               "source file write");
+        expect(::pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()), "source file write");
         return path_;
     }
 
@@ -228,8 +227,8 @@ void checkStore(const velmor::MergedTextStore& store, const std::string& merged)
 
 // Appends `block` (from the model) and updates `merged` as the model says:
 // a block that does not fit whole leaves the text as it was.
-void appendAndCheck(velmor::MergedTextStore& store, std::string_view source,
-                    const std::string& block, std::optional<ByteCount> capacity, std::string& merged)
+void appendAndCheck(velmor::MergedTextStore& store, std::string_view source, const std::string& block,
+                    std::optional<ByteCount> capacity, std::string& merged)
 {
     const bool fits = !capacity || merged.size() + block.size() + 2 <= *capacity;
     bool appended = true;
@@ -282,8 +281,7 @@ void checkStreamedMerge(std::string_view first, std::string_view second, const s
 }
 
 // The two sources of one merge; `capacity` limits the store when set.
-void checkMerge(std::string_view first, std::string_view second, std::optional<ByteCount> capacity,
-                ByteCount pieceSize)
+void checkMerge(std::string_view first, std::string_view second, std::optional<ByteCount> capacity, ByteCount pieceSize)
 {
     const std::optional<std::string> block1 = checkBlock(first, pieceSize);
     const std::optional<std::string> block2 = checkBlock(second, pieceSize);

@@ -146,8 +146,7 @@ Block::Block(std::string_view text)
           out.write(text);
           out.finish();
       })
-{
-}
+{}
 
 void Block::write(const Sink& sink) const
 {

@@ -35,8 +35,7 @@ bool unsupported(int error)
 
 // Copies [offset, end) of `from` to the position of `to`. `offset` moves on
 // with what was copied, so a fallback can take over where this stopped.
-Copied copyInKernel(KernelCopy copy, int from, off_t& offset, off_t end, int to,
-                    std::chrono::milliseconds stallLimit)
+Copied copyInKernel(KernelCopy copy, int from, off_t& offset, off_t end, int to, std::chrono::milliseconds stallLimit)
 {
     constexpr std::size_t chunk = std::size_t{1} << 30;
     while (offset < end) {
@@ -56,7 +55,8 @@ bool copyThroughBuffer(int from, off_t offset, off_t end, int to, std::chrono::m
     std::vector<char> buffer(largestWrite);
     while (offset < end) {
         const auto wanted = std::min<ByteCount>(buffer.size(), static_cast<ByteCount>(end - offset));
-        const ssize_t n = readSomeAt(from, buffer.data(), static_cast<std::size_t>(wanted), static_cast<ByteOffset>(offset));
+        const ssize_t n =
+            readSomeAt(from, buffer.data(), static_cast<std::size_t>(wanted), static_cast<ByteOffset>(offset));
         if (n <= 0 || !writeAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)), stallLimit))
             return false;
         offset += n;

@@ -11,7 +11,6 @@ namespace velmor {
 // not wait (a FIFO opened with O_NONBLOCK) is waited for while it is full,
 // but for no longer than `stallLimit` at a time: a reader that stops
 // reading breaks the copy off instead of holding the caller for good.
-bool copyFileBytes(int from, ByteCount length, int to,
-                   std::chrono::milliseconds stallLimit = std::chrono::seconds(10));
+bool copyFileBytes(int from, ByteCount length, int to, std::chrono::milliseconds stallLimit = std::chrono::seconds(10));
 
 }  // namespace velmor

@@ -37,8 +37,7 @@ private:
 };
 
 // Calls `call` again for as long as it fails with EINTR.
-template <typename Call>
-auto retryInterrupted(Call&& call)
+template <typename Call> auto retryInterrupted(Call&& call)
 {
     for (;;) {
         const auto result = call();

@@ -12,8 +12,7 @@ namespace velmor {
 
 // Calls on(p) for each p in [begin, end) where *p is LF or, when
 // `withCr`, CR; in order.
-template <bool withCr, typename OnByte>
-inline void forEachLineEndByte(const char* begin, const char* end, OnByte&& on)
+template <bool withCr, typename OnByte> inline void forEachLineEndByte(const char* begin, const char* end, OnByte&& on)
 {
     const char* p = begin;
 #if defined(__SSE2__)

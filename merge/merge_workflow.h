@@ -33,7 +33,8 @@ public:
     static void openSource(const std::string& path, SourceReader& reader) { reader.open(path); }
 
     explicit MergeWorkflow(WorkflowParts parts, SourceOpener opener = openSource)
-        : parts_(parts), openSource_(std::move(opener)) {}
+        : parts_(parts), openSource_(std::move(opener))
+    {}
 
     // Source list commands: fill, order and trim the list.
     void btnOpenClick();

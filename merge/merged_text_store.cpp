@@ -49,8 +49,7 @@ struct MergedTextStore::Impl {
 
     Impl(std::optional<ByteCount> capacity, std::string folder, ByteCount mappingLimit)
         : capacity(capacity), folder(std::move(folder)), mapping(mappingLimit)
-    {
-    }
+    {}
 
     ~Impl() { dropFile(); }
 
@@ -157,8 +156,7 @@ struct MergedTextStore::Impl {
 
 MergedTextStore::MergedTextStore(std::optional<ByteCount> capacity, std::string folder, ByteCount mappingLimit)
     : impl_(std::make_unique<Impl>(capacity, std::move(folder), mappingLimit))
-{
-}
+{}
 
 MergedTextStore::~MergedTextStore() = default;
 

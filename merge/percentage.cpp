@@ -78,7 +78,7 @@ int toInteger(Extended x)
 {
     const int fractionBits = -x.exponent;
     if (fractionBits > 64)
-        return 0;  // below one half
+        return 0;            // below one half
     if (fractionBits == 64)  // between one half and one
         return x.significand == (std::uint64_t{1} << 63) ? 0 : 1;
     const std::uint64_t whole = x.significand >> fractionBits;

@@ -10,8 +10,7 @@ namespace velmor {
 // must hear of, so an exception that `always` throws then is dropped rather
 // than let it take the first one's place (or end the program). When `work`
 // succeeded, an exception of `always` travels on like any other.
-template <typename Work, typename Always>
-void runThenAlways(Work&& work, Always&& always)
+template <typename Work, typename Always> void runThenAlways(Work&& work, Always&& always)
 {
     try {
         work();

@@ -42,23 +42,22 @@ Service* orPlatform(Service* given, std::unique_ptr<Service>& own, QWidget* pare
 
 }  // namespace
 
-TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent)
-    : QMainWindow(parent), services_(services)
+TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent) : QMainWindow(parent), services_(services)
 {
     if (!services_.fileDialogs) {
         ownFileDialogs_ = std::make_unique<QtFileDialogRunner>();
         services_.fileDialogs = ownFileDialogs_.get();
     }
-    services_.informationBox = orPlatform<velmor::MessageBox, QtMessageBox>(
-        services.informationBox, ownInformationBox_, this);
+    services_.informationBox =
+        orPlatform<velmor::MessageBox, QtMessageBox>(services.informationBox, ownInformationBox_, this);
     services_.errorBox = orPlatform<ErrorBox, QtErrorBox>(services.errorBox, ownErrorBox_, this);
 
     loadLayout();
     setUpComponents();
     sourceList_ = std::make_unique<QtSourceList>(*lb_Main);
     panels_ = std::make_unique<QtStatusPanels>(*StatusBar1);
-    workflow_ = std::make_unique<velmor::MergeWorkflow>(velmor::WorkflowParts{
-        *sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox});
+    workflow_ = std::make_unique<velmor::MergeWorkflow>(
+        velmor::WorkflowParts{*sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox});
     connectEvents();
     runGuarded(*services_.errorBox, [this] { FormCreate(); });
 }

@@ -31,7 +31,7 @@ class MessageBox;
 // The hints of the command buttons: open, save, up, down, delete, start.
 // They are kept on the buttons; neither a tooltip nor a status text shows them.
 inline constexpr std::array<const char*, 6> hintTable = {
-    "Open source files",     "Save target file",     "Move up selected item",
+    "Open source files",       "Save target file",     "Move up selected item",
     "Move down selected item", "Delete selected item", "Start import of source files",
 };
 

@@ -13,7 +13,7 @@ struct FileDialogRequest {
     QStringList nameFilters;
     int nameFilterIndex = 0;  // 0-based, always a valid index of nameFilters
     QString defaultSuffix;
-    QString initialFile;      // empty: the dialog chooses
+    QString initialFile;  // empty: the dialog chooses
 };
 
 struct FileDialogAnswer {

@@ -17,8 +17,7 @@ QString qtNameFilter(const QString& description, QString patterns)
 
 QStringList qtNameFilters(const std::string& storedFilter)
 {
-    const QStringList parts = QString::fromLocal8Bit(storedFilter.data(),
-                                                     static_cast<qsizetype>(storedFilter.size()))
+    const QStringList parts = QString::fromLocal8Bit(storedFilter.data(), static_cast<qsizetype>(storedFilter.size()))
                                   .split(QLatin1Char('|'));
     QStringList filters;
     // The final '|' only closes the list; a description without patterns

@@ -10,8 +10,7 @@ class PaneSplitterHandle final : public QSplitterHandle {
 public:
     PaneSplitterHandle(Qt::Orientation orientation, PaneSplitter* parent)
         : QSplitterHandle(orientation, parent), splitter_(parent)
-    {
-    }
+    {}
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -67,9 +66,7 @@ private:
 
 }  // namespace
 
-PaneSplitter::PaneSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent)
-{
-}
+PaneSplitter::PaneSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {}
 
 int PaneSplitter::legalLeftWidth(int wanted) const
 {

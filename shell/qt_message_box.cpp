@@ -8,8 +8,8 @@
 void QtMessageBox::ShowMessage(const std::string& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(applicationTitle),
-                    QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::NoButton, parent_);
+                    QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::NoButton,
+                    parent_);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);

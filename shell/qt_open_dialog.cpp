@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QWidget>
 
-QtOpenDialog::QtOpenDialog(FileDialogRunner& runner, QWidget* owner)
-    : QObject(owner), runner_(runner), owner_(owner)
-{
-}
+QtOpenDialog::QtOpenDialog(FileDialogRunner& runner, QWidget* owner) : QObject(owner), runner_(runner), owner_(owner) {}
 
 bool QtOpenDialog::Execute()
 {

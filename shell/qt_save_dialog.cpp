@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QWidget>
 
-QtSaveDialog::QtSaveDialog(FileDialogRunner& runner, QWidget* owner)
-    : QObject(owner), runner_(runner), owner_(owner)
-{
-}
+QtSaveDialog::QtSaveDialog(FileDialogRunner& runner, QWidget* owner) : QObject(owner), runner_(runner), owner_(owner) {}
 
 bool QtSaveDialog::Execute()
 {

@@ -20,7 +20,8 @@ TextPosition endOf(const LineGeometry& lines)
 TextPosition clamped(TextPosition position, const LineGeometry& lines)
 {
     const TextPosition end = endOf(lines);
-    if (end < position) return end;
+    if (end < position)
+        return end;
     position.column = std::min(position.column, lines.length(position.line));
     return position;
 }
@@ -35,7 +36,8 @@ std::pair<TextPosition, TextPosition> CursorModel::selection() const
 void CursorModel::place(TextPosition position, bool select)
 {
     cursor_ = position;
-    if (!select) anchor_ = position;
+    if (!select)
+        anchor_ = position;
 }
 
 void CursorModel::selectAll(const LineGeometry& lines)
@@ -47,9 +49,11 @@ void CursorModel::selectAll(const LineGeometry& lines)
 void CursorModel::move(CursorMotion motion, bool select, const LineGeometry& lines, LineCount page)
 {
     const bool vertical = isVertical(motion);
-    if (vertical && goalX_ < 0) goalX_ = lines.xOf(cursor_.line, cursor_.column);
+    if (vertical && goalX_ < 0)
+        goalX_ = lines.xOf(cursor_.line, cursor_.column);
     const TextPosition target = moved(motion, lines, page);
-    if (!vertical) goalX_ = -1;
+    if (!vertical)
+        goalX_ = -1;
     place(target, select);
 }
 
@@ -67,20 +71,31 @@ TextPosition CursorModel::moved(CursorMotion motion, const LineGeometry& lines, 
     const auto onLine = [&](LineNumber number) { return TextPosition{number, lines.columnAt(number, goalX_)}; };
     switch (motion) {
     case CursorMotion::Left:
-        if (cursor_.column > 0) return {line, lines.previousColumn(line, cursor_.column)};
-        if (line == 0) return cursor_;
+        if (cursor_.column > 0)
+            return {line, lines.previousColumn(line, cursor_.column)};
+        if (line == 0)
+            return cursor_;
         return {line - 1, lines.length(line - 1)};
     case CursorMotion::Right:
-        if (cursor_.column < length) return {line, lines.nextColumn(line, cursor_.column)};
+        if (cursor_.column < length)
+            return {line, lines.nextColumn(line, cursor_.column)};
         return line + 1 < count ? TextPosition{line + 1, 0} : cursor_;
-    case CursorMotion::Up: return line == 0 ? TextPosition{} : onLine(line - 1);
-    case CursorMotion::Down: return line + 1 < count ? onLine(line + 1) : TextPosition{line, length};
-    case CursorMotion::PageUp: return onLine(line > page ? line - page : 0);
-    case CursorMotion::PageDown: return onLine(std::min(line + page, count - 1));
-    case CursorMotion::LineStart: return {line, 0};
-    case CursorMotion::LineEnd: return {line, length};
-    case CursorMotion::TextStart: return {};
-    case CursorMotion::TextEnd: return endOf(lines);
+    case CursorMotion::Up:
+        return line == 0 ? TextPosition{} : onLine(line - 1);
+    case CursorMotion::Down:
+        return line + 1 < count ? onLine(line + 1) : TextPosition{line, length};
+    case CursorMotion::PageUp:
+        return onLine(line > page ? line - page : 0);
+    case CursorMotion::PageDown:
+        return onLine(std::min(line + page, count - 1));
+    case CursorMotion::LineStart:
+        return {line, 0};
+    case CursorMotion::LineEnd:
+        return {line, length};
+    case CursorMotion::TextStart:
+        return {};
+    case CursorMotion::TextEnd:
+        return endOf(lines);
     }
     return cursor_;
 }

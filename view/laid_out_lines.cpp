@@ -6,8 +6,7 @@ namespace velmor {
 
 LaidOutLines::LaidOutLines(const MergedTextSource* source, const QFont& font, const QPaintDevice* device)
     : source_(source), font_(font), device_(device)
-{
-}
+{}
 
 LineCount LaidOutLines::lineCount() const
 {

@@ -55,7 +55,8 @@ void LineLayout::draw(QPainter& painter, QPointF origin, qreal spread) const
     for (QGlyphRun run : layout_.glyphRuns()) {
         if (spread != 1) {
             QList<QPointF> positions = run.positions();
-            for (QPointF& position : positions) position.rx() *= spread;
+            for (QPointF& position : positions)
+                position.rx() *= spread;
             run.setPositions(positions);
         }
         painter.drawGlyphRun(origin, run);

@@ -9,13 +9,13 @@ namespace velmor {
 
 LineWindow::LineWindow(LineChunks chunks, const QFont& font, const QPaintDevice* device)
     : chunks_(chunks), font_(font), device_(device), slot_(slotWidth(font, device))
-{
-}
+{}
 
 LineWindow LineWindow::ofLine(const MergedTextSource* source, LineNumber line, const QFont& font,
                               const QPaintDevice* device)
 {
-    if (!source) return LineWindow(LineChunks(nullptr, TextLine()), font, device);
+    if (!source)
+        return LineWindow(LineChunks(nullptr, TextLine()), font, device);
     return LineWindow(LineChunks(source, source->line(line)), font, device);
 }
 
@@ -28,16 +28,19 @@ qreal LineWindow::slotWidth(const QFont& font, const QPaintDevice* device)
 const LineWindow::Piece& LineWindow::piece(ChunkNumber chunk) const
 {
     auto found = pieces_.find(chunk);
-    if (found != pieces_.end()) return found->second;
+    if (found != pieces_.end())
+        return found->second;
     Piece piece{chunks_.begin(chunk), std::make_unique<LineLayout>(chunks_.bytes(chunk), font_, device_), 1};
     const qreal natural = piece.layout->width();
-    if (chunk + 1 < chunks_.count() && natural > 0) piece.spread = slot_ / natural;
+    if (chunk + 1 < chunks_.count() && natural > 0)
+        piece.spread = slot_ / natural;
     return pieces_.emplace(chunk, std::move(piece)).first->second;
 }
 
 ChunkNumber LineWindow::chunkAtX(qreal x) const
 {
-    if (!(x > 0)) return 0;
+    if (!(x > 0))
+        return 0;
     const qreal chunk = std::floor(x / slot_);
     const ChunkNumber last = chunks_.count() - 1;
     return chunk >= qreal(last) ? last : ChunkNumber(chunk);
@@ -69,14 +72,16 @@ ByteCount LineWindow::columnAt(qreal x) const
 
 ByteCount LineWindow::nextColumn(ByteCount column) const
 {
-    if (column >= length()) return length();
+    if (column >= length())
+        return length();
     const Piece& at = piece(chunks_.chunkOf(column));
     return at.begin + at.layout->nextColumn(column - at.begin);
 }
 
 ByteCount LineWindow::previousColumn(ByteCount column) const
 {
-    if (column == 0) return 0;
+    if (column == 0)
+        return 0;
     // The character before a chunk's first one lies in the chunk before.
     const Piece& at = piece(chunks_.chunkOf(column - 1));
     return at.begin + at.layout->previousColumn(std::min(column - at.begin, at.layout->length()));

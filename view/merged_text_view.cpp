@@ -54,7 +54,8 @@ void MergedTextView::setSource(MergedTextSource* source)
     scrollX_ = 0;
     knownSize_ = source_ ? source_->size() : 0;
     widestPainted_ = 0;
-    if (source_) subscription_ = source_->subscribe([this] { followSource(); });
+    if (source_)
+        subscription_ = source_->subscribe([this] { followSource(); });
     refresh();
 }
 
@@ -71,7 +72,8 @@ void MergedTextView::followSource()
         cursorModel_.clampTo(laidOutLines());
     }
     knownSize_ = size;
-    if (refreshPending_) return;
+    if (refreshPending_)
+        return;
     refreshPending_ = true;
     QMetaObject::invokeMethod(this, &MergedTextView::refresh, Qt::QueuedConnection);
 }
@@ -170,8 +172,10 @@ void MergedTextView::scrollToX(double x)
 
 void MergedTextView::scrollContentsBy(int dx, int dy)
 {
-    if (!syncingBar_ && dy) topLine_ = lineBar_.topLineAt(verticalScrollBar()->value());
-    if (!syncingBar_ && dx) scrollX_ = pixelBar_.scrollXAt(horizontalScrollBar()->value());
+    if (!syncingBar_ && dy)
+        topLine_ = lineBar_.topLineAt(verticalScrollBar()->value());
+    if (!syncingBar_ && dx)
+        scrollX_ = pixelBar_.scrollXAt(horizontalScrollBar()->value());
     viewport()->update();
 }
 
@@ -193,14 +197,16 @@ void MergedTextView::changeEvent(QEvent* event)
 
 bool MergedTextView::widenTo(qreal lineWidth)
 {
-    if (lineWidth <= widestPainted_) return false;
+    if (lineWidth <= widestPainted_)
+        return false;
     widestPainted_ = lineWidth;
     return true;
 }
 
 void MergedTextView::paintEvent(QPaintEvent* event)
 {
-    if (!source_) return;
+    if (!source_)
+        return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     const int height = lineHeight();
@@ -213,7 +219,8 @@ void MergedTextView::paintEvent(QPaintEvent* event)
     // One walk down the lines: the text finds each from the one before.
     TextLine text = source_->line(first);
     for (LineNumber number = first; number < end; ++number) {
-        if (number > first) text = source_->lineAfter(text);
+        if (number > first)
+            text = source_->lineAfter(text);
         const LineWindow line(LineChunks(source_, text), font(), viewport());
         paintLine(painter, line, number, QPointF(kMargin - scrollX_, double(number - topLine_) * height), left, right);
         widened = widenTo(line.width()) || widened;
@@ -250,7 +257,8 @@ void MergedTextView::paintSelected(QPainter& painter, const LineWindow& line, Li
     double begin = origin.x() + (number == from.line ? line.xOf(from.column) : 0);
     double end = origin.x() + (number == to.line ? line.xOf(to.column) : line.width());
     // A selected line break shows as a space's width past the line's end.
-    if (number < to.line) end += fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    if (number < to.line)
+        end += fontMetrics().horizontalAdvance(QLatin1Char(' '));
     // Cut to the viewport first: the ends may lie gigabytes away.
     const double width = viewport()->width();
     begin = std::clamp(begin, -1.0, width + 1);
@@ -274,7 +282,8 @@ TextPosition MergedTextView::positionAt(const QPoint& point) const
 {
     const long long row = point.y() >= 0 ? point.y() / lineHeight() : -1;
     LineNumber number = 0;
-    if (row >= 0 || LineNumber(-row) <= topLine_) number = topLine_ + LineNumber(row);
+    if (row >= 0 || LineNumber(-row) <= topLine_)
+        number = topLine_ + LineNumber(row);
     number = std::min(number, shownLines() - 1);
     return {number, lineWindow(number).columnAt(point.x() - kMargin + scrollX_)};
 }
@@ -295,14 +304,16 @@ bool MergedTextView::isSelectionShown() const
 
 std::string MergedTextView::selectedBytes() const
 {
-    if (!source_) return {};
+    if (!source_)
+        return {};
     const auto [from, to] = cursorModel_.selection();
     return velmor::selectedBytes(*source_, from, to);
 }
 
 void MergedTextView::selectAll()
 {
-    if (!source_) return;
+    if (!source_)
+        return;
     cursorModel_.selectAll(laidOutLines());
     viewport()->update();
 }
@@ -310,7 +321,8 @@ void MergedTextView::selectAll()
 bool MergedTextView::copy()
 {
     const auto [from, to] = cursorModel_.selection();
-    if (!source_ || from == to) return false;
+    if (!source_ || from == to)
+        return false;
     if (selectionSize(*source_, from, to) > kCopyLimit) {
         QApplication::beep();
         return false;
@@ -337,8 +349,10 @@ void MergedTextView::move(CursorMotion motion, bool select)
     const LineNumber page = LineNumber(rowsPerPage());
     cursorModel_.move(motion, select, laidOutLines(), page);
     // A page key moves the text by a page as well as the cursor.
-    if (motion == CursorMotion::PageDown) scrollToLine(topLine_ + page);
-    if (motion == CursorMotion::PageUp) scrollToLine(topLine_ > page ? topLine_ - page : 0);
+    if (motion == CursorMotion::PageDown)
+        scrollToLine(topLine_ + page);
+    if (motion == CursorMotion::PageUp)
+        scrollToLine(topLine_ > page ? topLine_ - page : 0);
     viewport()->update();
     ensureCursorVisible();
 }
@@ -355,7 +369,8 @@ void MergedTextView::ensureCursorVisible()
     const LineWindow line = lineWindow(cursor.line);
     widenTo(line.width());
     // Widened now or by a paint whose update of the bars is still to come.
-    if (contentWidth() > maxScrollX_ + viewport()->width()) updateScrollBars();
+    if (contentWidth() > maxScrollX_ + viewport()->width())
+        updateScrollBars();
     const double x = std::round(line.xOf(cursor.column));
     const double room = std::max(0, viewport()->width() - 2 * kMargin - 1);
     if (x < scrollX_)
@@ -427,7 +442,8 @@ void MergedTextView::mousePressEvent(QMouseEvent* event)
 
 void MergedTextView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
     placeCursor(positionAt(event->position().toPoint()), true);
     ensureCursorVisible();
 }
@@ -435,7 +451,8 @@ void MergedTextView::mouseMoveEvent(QMouseEvent* event)
 void MergedTextView::mouseReleaseEvent(QMouseEvent* event)
 {
     // Ends a drag; the selection stays as the drag left it.
-    if (event->button() != Qt::LeftButton) QAbstractScrollArea::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void MergedTextView::focusInEvent(QFocusEvent* event)

@@ -74,10 +74,10 @@ private:
     void ensureCursorVisible();
     void move(CursorMotion motion, bool select);
     void placeCursor(TextPosition position, bool select);
-    void paintLine(QPainter& painter, const LineWindow& line, LineNumber number,
-                   QPointF origin, double left, double right) const;
-    void paintSelected(QPainter& painter, const LineWindow& line, LineNumber number,
-                       QPointF origin, double left, double right) const;
+    void paintLine(QPainter& painter, const LineWindow& line, LineNumber number, QPointF origin, double left,
+                   double right) const;
+    void paintSelected(QPainter& painter, const LineWindow& line, LineNumber number, QPointF origin, double left,
+                       double right) const;
     bool widenTo(qreal lineWidth);
 
     LineCount shownLines() const;

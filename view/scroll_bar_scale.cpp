@@ -15,9 +15,7 @@ std::uint64_t divideRoundingUp(std::uint64_t value, std::uint64_t step)
 
 }  // namespace
 
-LineBarScale::LineBarScale(LineNumber maxTopLine) : maxTopLine_(maxTopLine), perStep_(maxTopLine / INT_MAX + 1)
-{
-}
+LineBarScale::LineBarScale(LineNumber maxTopLine) : maxTopLine_(maxTopLine), perStep_(maxTopLine / INT_MAX + 1) {}
 
 int LineBarScale::maximum() const
 {
@@ -41,8 +39,7 @@ LineNumber LineBarScale::topLineAt(int value) const
 
 PixelBarScale::PixelBarScale(double maxScrollX)
     : maxScrollX_(maxScrollX), perStep_(std::floor(maxScrollX / INT_MAX) + 1)
-{
-}
+{}
 
 int PixelBarScale::maximum() const
 {

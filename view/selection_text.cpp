@@ -17,9 +17,11 @@ constexpr std::string_view kLineBreak = "\r\n";
 // `part` of a chunk, decoded as the whole chunk is shown.
 QString decodeAsChunk(std::string_view part, std::string_view wholeChunk)
 {
-    if (part.size() == wholeChunk.size()) return decodeLine(part).text;
+    if (part.size() == wholeChunk.size())
+        return decodeLine(part).text;
     // A slice of a UTF-8 chunk taken at character boundaries is UTF-8 too.
-    if (decodeLine(wholeChunk).utf8) return decodeLine(part).text;
+    if (decodeLine(wholeChunk).utf8)
+        return decodeLine(part).text;
     return QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size()));
 }
 
@@ -30,13 +32,13 @@ QString decodeLinePart(const LineChunks& chunks, std::string_view part, ByteCoun
     for (ChunkNumber chunk = chunks.chunkOf(from); chunk < chunks.count(); ++chunk) {
         const ByteCount begin = chunks.begin(chunk);
         const ByteCount end = chunks.begin(chunk + 1);
-        if (begin >= to && begin > from) break;
+        if (begin >= to && begin > from)
+            break;
         const ByteCount first = std::max(begin, from);
         const ByteCount last = std::min(end, to);
         const std::string_view slice = part.substr(first - from, last - first);
         // Only a chunk cut by the selection's ends needs reading again.
-        text += first == begin && last == end ? decodeLine(slice).text
-                                              : decodeAsChunk(slice, chunks.bytes(chunk));
+        text += first == begin && last == end ? decodeLine(slice).text : decodeAsChunk(slice, chunks.bytes(chunk));
     }
     return text;
 }
@@ -51,7 +53,8 @@ void forEachSelectedLine(const MergedTextSource& source, TextPosition from, Text
         const ByteCount end = last ? std::min(to.column, line.length()) : line.length();
         const ByteCount begin = line.number() == from.line ? std::min(from.column, end) : 0;
         visit(line, begin, end);
-        if (last) return;
+        if (last)
+            return;
     }
 }
 
@@ -62,7 +65,8 @@ void appendColumns(const MergedTextSource& source, const TextLine& line, ByteCou
 {
     for (ByteCount at = begin; at < end;) {
         const std::string_view piece = source.lineBytes(line, at, end - at);
-        if (piece.empty()) throw std::runtime_error("the merged text could not be read");
+        if (piece.empty())
+            throw std::runtime_error("the merged text could not be read");
         bytes += piece;
         at += piece.size();
     }
@@ -79,7 +83,8 @@ std::string selectedBytes(const MergedTextSource& source, TextPosition from, Tex
 {
     std::string bytes;
     forEachSelectedLine(source, from, to, [&](const TextLine& line, ByteCount begin, ByteCount end) {
-        if (line.number() != from.line) bytes += kLineBreak;
+        if (line.number() != from.line)
+            bytes += kLineBreak;
         appendColumns(source, line, begin, end, bytes);
     });
     return bytes;
@@ -91,7 +96,8 @@ QString selectedText(const MergedTextSource& source, TextPosition from, TextPosi
     text.reserve(static_cast<qsizetype>(selectionSize(source, from, to)));
     std::string part;
     forEachSelectedLine(source, from, to, [&](const TextLine& line, ByteCount begin, ByteCount end) {
-        if (line.number() != from.line) text += QLatin1String(kLineBreak.data(), kLineBreak.size());
+        if (line.number() != from.line)
+            text += QLatin1String(kLineBreak.data(), kLineBreak.size());
         part.clear();
         appendColumns(source, line, begin, end, part);
         text += decodeLinePart(LineChunks(&source, line), part, begin, end);

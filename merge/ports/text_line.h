@@ -20,10 +20,7 @@ public:
 
 private:
     friend class MergedTextSource;
-    TextLine(LineNumber number, ByteCount length, ByteOffset place)
-        : number_(number), length_(length), place_(place)
-    {
-    }
+    TextLine(LineNumber number, ByteCount length, ByteOffset place) : number_(number), length_(length), place_(place) {}
 
     LineNumber number_ = 0;
     ByteCount length_ = 0;

@@ -22,9 +22,9 @@ struct Case {
     const char* what;
     std::vector<std::string> args;  // "@name" stands for the path of name in the folder
     int status;
-    std::string err;                // "@name" likewise
+    std::string err;  // "@name" likewise
     std::string out;
-    std::string piped = {};         // standard input through a pipe, when not empty
+    std::string piped = {};  // standard input through a pipe, when not empty
     bool outputToClosedPipe = false;
 };
 
@@ -34,7 +34,9 @@ protected:
     {
         dir.write("a.pgn", "a\n");
         dir.write("b.pgn", "b\r\n");
-        dir.write("utf16.pgn", std::string("\xFF\xFE" "a\0b\0", 6));
+        dir.write("utf16.pgn", std::string("\xFF\xFE"
+                                           "a\0b\0",
+                                           6));
         ::mkdir(dir.path("folder").c_str(), 0700);
         ::mkfifo(dir.path("fifo").c_str(), 0600);
     }
@@ -74,37 +76,45 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
     const std::vector<Case> cases{
         {"success", {"@a.pgn", "@b.pgn"}, 0, "", a + "b\r\n\r\n"},
         {"standard input", {"@a.pgn", "-"}, 0, "", a + "c\r\n\r\n", "c"},
-        {"missing source", {"@a.pgn", "@missing.pgn", "@b.pgn"}, 1,
-         "velmor-merge: Cannot open file @missing.pgn\n", a},
+        {"missing source", {"@a.pgn", "@missing.pgn", "@b.pgn"}, 1, "velmor-merge: Cannot open file @missing.pgn\n", a},
         {"folder", {"@folder"}, 1, "velmor-merge: Cannot open file @folder\n", ""},
         {"FIFO named as a path", {"@fifo"}, 1, "velmor-merge: Cannot open file @fifo\n", ""},
-        {"a pipe through /dev/stdin", {"/dev/stdin"}, 1,
-         "velmor-merge: Cannot open file /dev/stdin\n", "", "c"},
-        {"not 8-bit text", {"@a.pgn", "@utf16.pgn"}, 1,
-         "velmor-merge: File @utf16.pgn is not an 8-bit text file\n", a},
-        {"not 8-bit text on standard input", {"-"}, 1,
-         "velmor-merge: File (standard input) is not an 8-bit text file\n", "",
+        {"a pipe through /dev/stdin", {"/dev/stdin"}, 1, "velmor-merge: Cannot open file /dev/stdin\n", "", "c"},
+        {"not 8-bit text", {"@a.pgn", "@utf16.pgn"}, 1, "velmor-merge: File @utf16.pgn is not an 8-bit text file\n", a},
+        {"not 8-bit text on standard input",
+         {"-"},
+         1,
+         "velmor-merge: File (standard input) is not an 8-bit text file\n",
+         "",
          std::string("a\0b", 3)},
-        {"a path is data, not a format", {"@100%s%n.pgn"}, 1,
-         "velmor-merge: Cannot open file @100%s%n.pgn\n", ""},
+        {"a path is data, not a format", {"@100%s%n.pgn"}, 1, "velmor-merge: Cannot open file @100%s%n.pgn\n", ""},
         {"a source after --", {"--", "-q"}, 1, "velmor-merge: Cannot open file -q\n", ""},
-        {"target in a missing folder", {"-o", "@none/t.pgn", "@a.pgn"}, 1,
-         "velmor-merge: Cannot create file @none/t.pgn\n", ""},
-        {"target is a folder", {"-o@folder", "@a.pgn"}, 1,
-         "velmor-merge: Cannot create file @folder\n", ""},
-        {"target refuses bytes", {"--output=/dev/full", "@a.pgn"}, 1,
-         "velmor-merge: Failed to Save Stream\n", ""},
+        {"target in a missing folder",
+         {"-o", "@none/t.pgn", "@a.pgn"},
+         1,
+         "velmor-merge: Cannot create file @none/t.pgn\n",
+         ""},
+        {"target is a folder", {"-o@folder", "@a.pgn"}, 1, "velmor-merge: Cannot create file @folder\n", ""},
+        {"target refuses bytes", {"--output=/dev/full", "@a.pgn"}, 1, "velmor-merge: Failed to Save Stream\n", ""},
         {"reader went away", {"@a.pgn"}, 1, "velmor-merge: Failed to Save Stream\n", "", {}, true},
-        {"unknown short option", {"-x", "@a.pgn"}, 2,
-         std::string("velmor-merge: unknown option '-x'\n") + tryHelp, ""},
-        {"unknown long option", {"@a.pgn", "--fast"}, 2,
-         std::string("velmor-merge: unknown option '--fast'\n") + tryHelp, ""},
+        {"unknown short option", {"-x", "@a.pgn"}, 2, std::string("velmor-merge: unknown option '-x'\n") + tryHelp, ""},
+        {"unknown long option",
+         {"@a.pgn", "--fast"},
+         2,
+         std::string("velmor-merge: unknown option '--fast'\n") + tryHelp,
+         ""},
         {"no source", {"-q"}, 2, std::string("velmor-merge: no source given\n") + tryHelp, ""},
         {"nothing at all", {}, 2, std::string("velmor-merge: no source given\n") + tryHelp, ""},
-        {"-o without a file", {"@a.pgn", "-o"}, 2,
-         std::string("velmor-merge: option '-o' needs a file name\n") + tryHelp, ""},
-        {"two targets", {"-o", "@t1", "-o", "@t2", "@a.pgn"}, 2,
-         std::string("velmor-merge: more than one target (-o) given\n") + tryHelp, ""},
+        {"-o without a file",
+         {"@a.pgn", "-o"},
+         2,
+         std::string("velmor-merge: option '-o' needs a file name\n") + tryHelp,
+         ""},
+        {"two targets",
+         {"-o", "@t1", "-o", "@t2", "@a.pgn"},
+         2,
+         std::string("velmor-merge: more than one target (-o) given\n") + tryHelp,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

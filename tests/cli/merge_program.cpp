@@ -71,10 +71,7 @@ public:
     {
         return run.outputFile || run.outputToClosedPipe ? "" : TempDir::read(dir_.path("out"));
     }
-    std::string errors(const Invocation& run) const
-    {
-        return run.errorTerminal ? "" : TempDir::read(dir_.path("err"));
-    }
+    std::string errors(const Invocation& run) const { return run.errorTerminal ? "" : TempDir::read(dir_.path("err")); }
 
 private:
     static void closeOnce(int& fd)
@@ -152,8 +149,7 @@ Outcome runMerge(const Invocation& run)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, VELMOR_MERGE_PROGRAM, streams.actions(), &attributes,
-                                    argv.data(), environ);
+    const int spawned = posix_spawn(&child, VELMOR_MERGE_PROGRAM, streams.actions(), &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     check(spawned, "spawn");
     streams.closeParentEnds();

@@ -15,11 +15,11 @@ struct Invocation {
     std::vector<std::string> args;
     // Standard input: /dev/null unless one of these is given.
     std::optional<std::string> inputFile;
-    std::optional<std::string> piped;            // bytes sent through a pipe
+    std::optional<std::string> piped;             // bytes sent through a pipe
     std::function<void(int fd, int child)> feed;  // or writes the pipe itself
     // Standard output: captured unless one of these is given.
-    std::optional<std::string> outputFile;       // opened for appending
-    bool outputToClosedPipe = false;             // a reader that went away
+    std::optional<std::string> outputFile;  // opened for appending
+    bool outputToClosedPipe = false;        // a reader that went away
     // Standard error: captured unless this names a terminal to use.
     std::optional<std::string> errorTerminal;
 };

@@ -1,7 +1,7 @@
 // The progress line: drawn on a terminal, rewritten in place and cleared at
 // the end; absent with -q.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>

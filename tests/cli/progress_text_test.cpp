@@ -15,12 +15,9 @@ TEST(ProgressTextTest, ShareSpeedAndTimes)
         const char* text;
     };
     const Case cases[] = {
-        {150'000'000, 300'000'000, 2.0,
-         "velmor-merge: 50% of 300 MB, 75 MB/s, 0:02 elapsed, 0:02 left"},
-        {1'000'000, 3'000'000'000, 0.25,
-         "velmor-merge: 0% of 3000 MB, 4 MB/s, 0:00 elapsed, 12:30 left"},
-        {10'000'000, 3'600'000'000'000, 1.0,
-         "velmor-merge: 0% of 3600.0 GB, 10 MB/s, 0:01 elapsed, 99:59:59 left"},
+        {150'000'000, 300'000'000, 2.0, "velmor-merge: 50% of 300 MB, 75 MB/s, 0:02 elapsed, 0:02 left"},
+        {1'000'000, 3'000'000'000, 0.25, "velmor-merge: 0% of 3000 MB, 4 MB/s, 0:00 elapsed, 12:30 left"},
+        {10'000'000, 3'600'000'000'000, 1.0, "velmor-merge: 0% of 3600.0 GB, 10 MB/s, 0:01 elapsed, 99:59:59 left"},
         // A source that grew since it was counted: never beyond 100%.
         {310'000'000, 300'000'000, 3.0, "velmor-merge: 100% of 300 MB, 103 MB/s, 0:03 elapsed"},
         // Standard input from a pipe: its length is not known.

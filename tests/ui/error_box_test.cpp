@@ -11,10 +11,10 @@
 #include "error_box.h"
 #include "error_text.h"
 #include "errors.h"
-#include "guarded_command.h"
-#include "qt_message_box.h"
 #include "fake_error_box.h"
+#include "guarded_command.h"
 #include "no_window_open.h"
+#include "qt_message_box.h"
 
 namespace {
 
@@ -49,7 +49,9 @@ TEST(RunGuarded, EveryEscapingErrorReachesTheBoxExceptTheSilentOne)
         std::vector<std::string> shown;
     } table[] = {
         {"no error", [] {}, {}},
-        {"velmor error", [] { throw velmor::EFOpenError("Cannot open file /x/a.pgn"); }, {"Cannot open file /x/a.pgn."}},
+        {"velmor error",
+         [] { throw velmor::EFOpenError("Cannot open file /x/a.pgn"); },
+         {"Cannot open file /x/a.pgn."}},
         {"message with full stop", [] { throw std::runtime_error("Done."); }, {"Done."}},
         {"silent", [] { throw velmor::EAbort(); }, {}},
         {"out of memory", [] { throw std::bad_alloc(); }, {"Out of memory."}},

@@ -36,7 +36,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++count;
+        if (event->type() == QEvent::Paint)
+            ++count;
         return false;
     }
 };
@@ -232,7 +233,8 @@ TEST_F(MainWindowTest, FailedCommandShowsTheErrorBoxAndTheWindowStaysUsable)
     dialogs.willPick({missing});
     click(form->btnOpen);
     click(form->btnStart);
-    EXPECT_EQ(errors.shown, std::vector<std::string>{"Cannot open file " + QFile::encodeName(missing).toStdString() + "."});
+    EXPECT_EQ(errors.shown,
+              std::vector<std::string>{"Cannot open file " + QFile::encodeName(missing).toStdString() + "."});
     EXPECT_TRUE(information.shown.empty());
 
     // The next command runs as usual.
@@ -249,7 +251,8 @@ TEST_F(MainWindowTest, ARunPaintsOnlyTheStatusBarAndTheMergedTextAfterwards)
     for (int i = 0; i < 12; ++i) {
         QFile file(dir.filePath(QStringLiteral("src-%1.pgn").arg(i)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int line = 0; line < 10; ++line) file.write(QByteArray("[Event \"") + QByteArray::number(i) + "\"]\n");
+        for (int line = 0; line < 10; ++line)
+            file.write(QByteArray("[Event \"") + QByteArray::number(i) + "\"]\n");
         sources << file.fileName();
     }
     // A source that is one line of 64 MB, as a minified export is: shown
@@ -267,8 +270,10 @@ TEST_F(MainWindowTest, ARunPaintsOnlyTheStatusBarAndTheMergedTextAfterwards)
                           Case{"a run whose first source is one long line", -1, true}}) {
         SCOPED_TRACE(c.name);
         QStringList entries = sources;
-        if (c.missing >= 0) entries[c.missing] = dir.filePath(QStringLiteral("missing.pgn"));
-        if (c.oneLineFirst) entries.prepend(oneLine.fileName());
+        if (c.missing >= 0)
+            entries[c.missing] = dir.filePath(QStringLiteral("missing.pgn"));
+        if (c.oneLineFirst)
+            entries.prepend(oneLine.fileName());
         form->lb_Main->clear();
         dialogs.willPick(entries);
         click(form->btnOpen);
@@ -336,7 +341,7 @@ TEST_F(MainWindowTest, SplitterDragSnapsKeepsRoomAndCancelsOnEscape)
         int expected;  // left width afterwards
     };
     const Drag table[] = {
-        {120, false, 120}, {31, false, 31}, {30, false, 0}, {150, false, 150},
+        {120, false, 120},      {31, false, 31},     {30, false, 0},    {150, false, 150},
         {10000, false, widest}, {100, true, widest}, {181, false, 181},
     };
     for (const Drag& d : table) {
@@ -375,8 +380,7 @@ TEST_F(MainWindowTest, ListOnWindowColourMergedTextOnButtonFace)
               form->palette().color(QPalette::Base));
     EXPECT_EQ(form->re_Main->viewport()->palette().color(form->re_Main->viewport()->backgroundRole()),
               form->palette().color(QPalette::Button));
-    EXPECT_EQ(form->tb_Main->palette().color(form->tb_Main->backgroundRole()),
-              form->palette().color(QPalette::Shadow));
+    EXPECT_EQ(form->tb_Main->palette().color(form->tb_Main->backgroundRole()), form->palette().color(QPalette::Shadow));
 }
 
 TEST_F(MainWindowTest, ClosingAsksNothing)

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -35,7 +35,8 @@ namespace {
 std::string numberedLines(int count)
 {
     std::string text;
-    for (int k = 0; k < count; ++k) text += "line " + std::to_string(k) + "\r\n";
+    for (int k = 0; k < count; ++k)
+        text += "line " + std::to_string(k) + "\r\n";
     return text;
 }
 
@@ -53,7 +54,8 @@ bool hasInk(const QImage& image, QRect area, QColor background)
     area &= image.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y) != background) return true;
+            if (image.pixelColor(x, y) != background)
+                return true;
     return false;
 }
 
@@ -62,7 +64,8 @@ std::vector<ByteCount> characterStarts(const std::string& line)
 {
     std::vector<ByteCount> starts;
     for (ByteCount at = 0; at < line.size(); ++at)
-        if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80) starts.push_back(at);
+        if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80)
+            starts.push_back(at);
     starts.push_back(line.size());
     return starts;
 }
@@ -155,17 +158,21 @@ TEST_F(MergedTextViewTest, MovesAndSelectsWithTheKeyboard)
         {"shift end", {{Qt::Key_End, Qt::ShiftModifier}}, "line 0"},
         {"shift down", {{Qt::Key_Down, Qt::ShiftModifier}}, "line 0\r\n"},
         {"right across a line end",
-         {{Qt::Key_End, {}}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}}, "\r\nl"},
+         {{Qt::Key_End, {}}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}},
+         "\r\nl"},
         {"left back into the line before",
-         {{Qt::Key_Down, {}}, {Qt::Key_Home, {}}, {Qt::Key_Left, Qt::ShiftModifier}}, "\r\n"},
-        {"up keeps the column", {{Qt::Key_Down, {}}, {Qt::Key_Right, {}}, {Qt::Key_Up, Qt::ShiftModifier}},
+         {{Qt::Key_Down, {}}, {Qt::Key_Home, {}}, {Qt::Key_Left, Qt::ShiftModifier}},
+         "\r\n"},
+        {"up keeps the column",
+         {{Qt::Key_Down, {}}, {Qt::Key_Right, {}}, {Qt::Key_Up, Qt::ShiftModifier}},
          "ine 0\r\nl"},
     };
     text.appendLines(numberedLines(50));
     show(text);
     for (const Case& c : cases) {
         key(Qt::Key_Home, Qt::ControlModifier);
-        for (const auto& [k, modifiers] : c.keys) key(k, modifiers);
+        for (const auto& [k, modifiers] : c.keys)
+            key(k, modifiers);
         EXPECT_EQ(view.selectedBytes(), c.selected) << c.name;
     }
 }
@@ -216,7 +223,8 @@ TEST_F(MergedTextViewTest, ShowsAndReachesTheEndOfLinesOfGigabytes)
     EXPECT_TRUE(hasInk(view.viewport()->grab().toImage(), QRect(0, 0, end.x() - 1, rowHeight), background));
     EXPECT_LT(longLines->bytesRead, 2u << 20);
 
-    for (int i = 0; i < 3; ++i) key(Qt::Key_Left, Qt::ShiftModifier);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(view.selectedBytes(), longLines->part(0, length - 3, length));
     ASSERT_TRUE(view.copy());
     EXPECT_EQ(clipboard(), QString::fromStdString(longLines->part(0, length - 3, length)));
@@ -228,8 +236,8 @@ TEST_F(MergedTextViewTest, ShowsAndReachesTheEndOfLinesOfGigabytes)
     // The bar dragged to its far right shows the lines' ends too.
     horizontal->setValue(horizontal->maximum());
     EXPECT_EQ(view.positionAt(QPoint(view.viewport()->width() - 1, rowHeight / 2)), (TextPosition{0, length}));
-    EXPECT_TRUE(hasInk(view.viewport()->grab().toImage(), QRect(0, 0, view.viewport()->width() / 2, rowHeight),
-                       background));
+    EXPECT_TRUE(
+        hasInk(view.viewport()->grab().toImage(), QRect(0, 0, view.viewport()->width() / 2, rowHeight), background));
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(view.cursorPosition(), (TextPosition{50, 0}));
 }
@@ -260,7 +268,8 @@ TEST_F(MergedTextViewTest, ShowsAndCopiesATextThatCannotBeMappedWhole)
     const ByteCount page = static_cast<ByteCount>(::sysconf(_SC_PAGESIZE));
     velmor::MergedTextStore store(std::nullopt, {}, 3 * page);
     std::string line;
-    for (int k = 0; line.size() < 10 * page; ++k) line += std::to_string(k) + ' ';
+    for (int k = 0; line.size() < 10 * page; ++k)
+        line += std::to_string(k) + ' ';
     const std::string expected = line + "\r\nshort\r\n\r\n";
     store.Append(velmor::Block(line + "\nshort"));
     ASSERT_EQ(store.size(), expected.size());
@@ -291,7 +300,8 @@ TEST_F(MergedTextViewTest, KeepsCharactersWholeAcrossTheChunksOfALongLine)
     for (const std::string unit : {"\xC3\xA9", "\xE2\x82\xAC", "a\xF0\x9F\x98\x80", "a\xC3\xA9\xE2\x82\xAC"}) {
         SCOPED_TRACE(unit);
         std::string line;
-        while (line.size() < 1000) line += unit;
+        while (line.size() < 1000)
+            line += unit;
         text.Clear();
         text.appendLines(line + "\r\n");
         show(text);
@@ -322,7 +332,8 @@ TEST_F(MergedTextViewTest, DecodesALongLineChunkByChunk)
 {
     // One Latin-1 byte spoils only the chunk it stands in.
     std::string line = "\xE9";
-    while (line.size() < 600) line += "\xC3\xA9";
+    while (line.size() < 600)
+        line += "\xC3\xA9";
     text.appendLines(line + "\r\n");
     show(text);
     const ByteCount second = velmor::LineChunks(&text, text.line(0)).begin(1);
@@ -376,13 +387,13 @@ TEST(LineTextTest, DecodesValidUtf8AndEverythingElseByteForByte)
     const Case cases[] = {
         {"plain", u"plain", true},
         {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", u"\u00E9t\u00E9 \u20AC \U0001F600", true},
-        {"\xEF\xBB\xBFx", u"\uFEFFx", true},                     // a byte order mark stays
-        {"\xE9t\xE9", u"\u00E9t\u00E9", false},                  // Latin-1
-        {"\xC3\xA9\xFF", u"\u00C3\u00A9\u00FF", false},          // one bad byte spoils the line
-        {"\xC0\xAF", u"\u00C0\u00AF", false},                    // overlong
-        {"\xED\xA0\x80", u"\u00ED\u00A0\u0080", false},          // surrogate
+        {"\xEF\xBB\xBFx", u"\uFEFFx", true},                       // a byte order mark stays
+        {"\xE9t\xE9", u"\u00E9t\u00E9", false},                    // Latin-1
+        {"\xC3\xA9\xFF", u"\u00C3\u00A9\u00FF", false},            // one bad byte spoils the line
+        {"\xC0\xAF", u"\u00C0\u00AF", false},                      // overlong
+        {"\xED\xA0\x80", u"\u00ED\u00A0\u0080", false},            // surrogate
         {"\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080", false},  // past U+10FFFF
-        {"ab\xC3", u"ab\u00C3", false},                          // cut short
+        {"ab\xC3", u"ab\u00C3", false},                            // cut short
     };
     for (const Case& c : cases) {
         const velmor::LineText line = velmor::decodeLine(c.bytes);
@@ -394,15 +405,16 @@ TEST(LineTextTest, DecodesValidUtf8AndEverythingElseByteForByte)
 TEST(LineTextTest, MapsByteColumnsToDisplayColumnsAndBack)
 {
     // a, e-acute (2 bytes), euro (3 bytes), a smiley (4 bytes, two UTF-16 units), b
-    const std::string_view line = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b";
+    const std::string_view line = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                                  "b";
     const std::pair<std::size_t, int> boundaries[] = {{0, 0}, {1, 1}, {3, 2}, {6, 3}, {10, 5}, {11, 6}};
     for (const auto& [bytes, shown] : boundaries) {
         EXPECT_EQ(velmor::displayColumn(line, true, bytes), shown) << bytes;
         EXPECT_EQ(velmor::byteColumn(line, true, shown), bytes) << shown;
         EXPECT_EQ(velmor::displayColumn(line, false, bytes), int(bytes)) << bytes;
     }
-    EXPECT_EQ(velmor::byteColumn(line, true, 4), 6u);     // inside the smiley: its start
-    EXPECT_EQ(velmor::displayColumn(line, true, 2), 1);   // inside e-acute: its start
+    EXPECT_EQ(velmor::byteColumn(line, true, 4), 6u);    // inside the smiley: its start
+    EXPECT_EQ(velmor::displayColumn(line, true, 2), 1);  // inside e-acute: its start
 }
 
 TEST_F(MergedTextViewTest, SelectsAllWithoutReadingAndRefusesToCopyGigabytes)
@@ -424,10 +436,15 @@ TEST_F(MergedTextViewTest, IsReadOnly)
     show(text);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     key(Qt::Key_A, Qt::ControlModifier);
-    for (const auto& [k, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_X, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}}, {Qt::Key_Return, {}},
-             {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
-             {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Z, Qt::ControlModifier}})
+    for (const auto& [k, modifiers] :
+         std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_X, {}},
+                                                            {Qt::Key_Backspace, {}},
+                                                            {Qt::Key_Delete, {}},
+                                                            {Qt::Key_Return, {}},
+                                                            {Qt::Key_V, Qt::ControlModifier},
+                                                            {Qt::Key_X, Qt::ControlModifier},
+                                                            {Qt::Key_Insert, Qt::ShiftModifier},
+                                                            {Qt::Key_Z, Qt::ControlModifier}})
         key(k, modifiers);
     EXPECT_EQ(text.bytes(), original);
     EXPECT_EQ(view.selectedBytes(), original);
@@ -510,7 +527,8 @@ TEST(MergedTextViewLifetimeTest, SeveralViewsFollowOneTextAndMayGoAfterIt)
     }
     store->Append(velmor::Block(numberedLines(200)));
     settle();
-    for (const auto& view : views) EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    for (const auto& view : views)
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
     views[0].reset();
     store->Clear();
     settle();

@@ -17,10 +17,7 @@
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TfrmZOZIdaviz>(FormServices{&dialogs, &information, &errors});
-    }
+    void SetUp() override { form = std::make_unique<TfrmZOZIdaviz>(FormServices{&dialogs, &information, &errors}); }
 
     void TearDown() override
     {

@@ -63,7 +63,8 @@ TEST(ChangeNotifierTest, ASubscriptionMadeDuringARoundIsCalledFromTheNext)
     int added = 0;
     std::optional<Subscription> made;
     Subscription maker = notifier.subscribe([&] {
-        if (!made) made = notifier.subscribe([&added] { ++added; });
+        if (!made)
+            made = notifier.subscribe([&added] { ++added; });
     });
     notifier.notify();
     EXPECT_EQ(added, 0);

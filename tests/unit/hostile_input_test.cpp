@@ -32,7 +32,10 @@ namespace {
 using namespace std::string_literals;
 using testing::TempDir;
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 // A workflow over the real file-backed merged text.
 struct Bench : testing::FakeControls {
@@ -50,8 +53,7 @@ struct Bench : testing::FakeControls {
     std::string merged() const { return std::string(text->bytes(0, text->size())); }
 
     // Runs a command; returns the message of the error it ended with.
-    template <typename Command>
-    std::string errorOf(Command command)
+    template <typename Command> std::string errorOf(Command command)
     {
         try {
             command();
@@ -80,23 +82,24 @@ std::vector<SourceCase> sourceCases()
 {
     return {
         {"missing", [](Bench& b) { return b.dir.path("missing.pgn"); }, "Cannot open file %s", ""},
-        {"a folder", [](Bench& b) {
+        {"a folder",
+         [](Bench& b) {
              ::mkdir(b.dir.path("d.pgn").c_str(), 0700);
              return b.dir.path("d.pgn");
-         }, "Cannot open file %s", ""},
-        {"a FIFO", [](Bench& b) {
+         },
+         "Cannot open file %s", ""},
+        {"a FIFO",
+         [](Bench& b) {
              ::mkfifo(b.dir.path("f.pgn").c_str(), 0600);
              return b.dir.path("f.pgn");
-         }, "Cannot open file %s", ""},
+         },
+         "Cannot open file %s", ""},
         {"/dev/zero", [](Bench&) { return "/dev/zero"s; }, "Cannot open file %s", ""},
         {"a socket", [](Bench& b) { return testing::bindSocket(b.dir.path("s")); }, "Cannot open file %s", ""},
-        {"deleted after it was added", [](Bench& b) { return b.dir.write("gone.pgn", "x"); },
-         "Cannot open file %s", "",
+        {"deleted after it was added", [](Bench& b) { return b.dir.write("gone.pgn", "x"); }, "Cannot open file %s", "",
          [](Bench&, const std::string& path) { ::unlink(path.c_str()); }},
-        {"replaced after it was added", [](Bench& b) { return b.dir.write("swap.pgn", "old"); }, "",
-         "new\r\n", [](Bench& b, const std::string& path) {
-             ::rename(b.dir.write("other.pgn", "new").c_str(), path.c_str());
-         }},
+        {"replaced after it was added", [](Bench& b) { return b.dir.write("swap.pgn", "old"); }, "", "new\r\n",
+         [](Bench& b, const std::string& path) { ::rename(b.dir.write("other.pgn", "new").c_str(), path.c_str()); }},
         {"0 bytes", [](Bench& b) { return b.dir.write("empty.pgn", ""); }, "", ""},
         {"a 64 MB line without line end", [](Bench& b) { return b.dir.write("long.pgn", longLine); }, "",
          longLine + "\r\n"},
@@ -107,11 +110,11 @@ std::vector<SourceCase> sourceCases()
          "File %s is not an 8-bit text file", ""},
         {"UTF-16 BE with BOM", [](Bench& b) { return b.dir.write("be.pgn", "\xFE\xFF\0[\0E\0\r\0\n"s); },
          "File %s is not an 8-bit text file", ""},
-        {"high bytes, 0x1A and tabs", [](Bench& b) { return b.dir.write("hi.pgn", "\x80\xE4\xFF\x1A\t\n"s); },
-         "", "\x80\xE4\xFF\x1A\t\r\n"s},
+        {"high bytes, 0x1A and tabs", [](Bench& b) { return b.dir.write("hi.pgn", "\x80\xE4\xFF\x1A\t\n"s); }, "",
+         "\x80\xE4\xFF\x1A\t\r\n"s},
         {"name with %s %1 %n", [](Bench& b) { return b.dir.write("100%s %1 %n.pgn", "p"); }, "", "p\r\n"},
-        {"name with quotes and a leading dash", [](Bench& b) { return b.dir.write("-\"it's\".pgn", "q"); },
-         "", "q\r\n"},
+        {"name with quotes and a leading dash", [](Bench& b) { return b.dir.write("-\"it's\".pgn", "q"); }, "",
+         "q\r\n"},
         {"name that is not UTF-8", [](Bench& b) { return b.dir.write("K\xF6nig\xFF.pgn", "k"); }, "", "k\r\n"},
         {"missing, name that is not UTF-8 and looks like a format",
          [](Bench& b) { return b.dir.path("%s%n \xFF.pgn"); }, "Cannot open file %s", ""},
@@ -190,22 +193,28 @@ TEST(HostileInputTest, FailedSaveKeepsTheWorkAndTheOldTarget)
 {
     const TargetCase cases[] = {
         {"missing folder", [](Bench& b) { return b.dir.path("no/such/folder/t.pgn"); }, "Cannot create file %s"},
-        {"a folder", [](Bench& b) {
+        {"a folder",
+         [](Bench& b) {
              ::mkdir(b.dir.path("t.pgn").c_str(), 0700);
              return b.dir.path("t.pgn");
-         }, "Cannot create file %s"},
+         },
+         "Cannot create file %s"},
         {"below a regular file", [](Bench& b) { return b.dir.write("plain", "p") + "/t.pgn"; },
          "Cannot create file %s"},
         // Targets that could hold the window for good answer at once.
-        {"a FIFO nobody reads", [](Bench& b) {
+        {"a FIFO nobody reads",
+         [](Bench& b) {
              ::mkfifo(b.dir.path("f.pgn").c_str(), 0600);
              return b.dir.path("f.pgn");
-         }, "Cannot create file %s"},
-        {"a link to a FIFO nobody reads", [](Bench& b) {
+         },
+         "Cannot create file %s"},
+        {"a link to a FIFO nobody reads",
+         [](Bench& b) {
              ::mkfifo(b.dir.path("f").c_str(), 0600);
              ::symlink(b.dir.path("f").c_str(), b.dir.path("to-f.pgn").c_str());
              return b.dir.path("to-f.pgn");
-         }, "Cannot create file %s"},
+         },
+         "Cannot create file %s"},
         {"a socket", [](Bench& b) { return testing::bindSocket(b.dir.path("socket.pgn")); }, "Cannot create file %s"},
         {"a device that is full", [](Bench&) { return "/dev/full"s; }, "Failed to Save Stream"},
     };

@@ -20,8 +20,7 @@ struct TextModel {
 };
 
 // `lines` CR LF lines whose lengths `lengthOf(random, line)` draws.
-template <typename LengthOf>
-TextModel makeText(std::mt19937& random, int lines, LengthOf lengthOf)
+template <typename LengthOf> TextModel makeText(std::mt19937& random, int lines, LengthOf lengthOf)
 {
     TextModel text;
     for (int line = 0; line < lines; ++line) {

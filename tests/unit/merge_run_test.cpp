@@ -39,8 +39,8 @@ TEST(MergeRunTest, JoinsSourcesInListOrderWithAnEmptyLineAfterEach)
     bench.workflow().btnStartClick();
 
     EXPECT_EQ(bench.text.bytes(), "a\r\nb\r\n\r\nc\r\n\r\n\r\na\r\nb\r\n\r\n");
-    EXPECT_EQ(bench.panels.progressShown, (std::vector<std::string>{
-                                              "25 % complete", "50 % complete", "75 % complete", "100 % complete"}));
+    EXPECT_EQ(bench.panels.progressShown,
+              (std::vector<std::string>{"25 % complete", "50 % complete", "75 % complete", "100 % complete"}));
     EXPECT_EQ(bench.messages.shown, std::vector<std::string>{"Import successful"});
     EXPECT_EQ(bench.list.entries.size(), 4u);
     EXPECT_EQ(bench.list.selected, 2);
@@ -78,11 +78,14 @@ TEST(MergeRunTest, StopsAtAFailingSourceKeepingTheBlocksBeforeIt)
          "File %s is not an 8-bit text file"},
         {"name that looks like a format", [](RunBench& b) { return b.dir.path("100%s %1 %n.pgn"); },
          "Cannot open file %s"},
-        {"merged text full", [](RunBench& b) {
+        {"merged text full",
+         [](RunBench& b) {
              b.text.capacity = 8;
              return b.dir.write("big.pgn", "0123456789");
-         }, "RichEdit line insertion error"},
-        {"memory runs out", [](RunBench& b) {
+         },
+         "RichEdit line insertion error"},
+        {"memory runs out",
+         [](RunBench& b) {
              const auto path = b.dir.write("huge.pgn", "x");
              b.opener = [path](const std::string& p, SourceReader& reader) {
                  if (p == path)
@@ -90,7 +93,8 @@ TEST(MergeRunTest, StopsAtAFailingSourceKeepingTheBlocksBeforeIt)
                  reader.open(p);
              };
              return path;
-         }, "Out of memory"},
+         },
+         "Out of memory"},
     };
     for (const auto& c : cases) {
         RunBench bench;
@@ -107,8 +111,7 @@ TEST(MergeRunTest, StopsAtAFailingSourceKeepingTheBlocksBeforeIt)
         }
         EXPECT_EQ(message, withPath(c.message, second)) << c.name;
         EXPECT_EQ(bench.text.bytes(), "1\r\n\r\n") << c.name;
-        EXPECT_EQ(bench.panels.progressShown, (std::vector<std::string>{"33 % complete", "67 % complete"}))
-            << c.name;
+        EXPECT_EQ(bench.panels.progressShown, (std::vector<std::string>{"33 % complete", "67 % complete"})) << c.name;
         EXPECT_TRUE(bench.messages.shown.empty()) << c.name;
         EXPECT_EQ(bench.list.entries.size(), 3u) << c.name;
     }

@@ -18,8 +18,7 @@ using testing::clear;
 using testing::Step;
 using testing::TempDir;
 
-template <typename Text>
-class MergedTextContract : public ::testing::Test {
+template <typename Text> class MergedTextContract : public ::testing::Test {
 protected:
     // The bytes a save of `text` writes.
     std::string saved(const MergedText& text)
@@ -48,22 +47,37 @@ const char* const textFull = "RichEdit line insertion error";
 const TextCase textCases[] = {
     {"a new text is empty", {}, {}, "", {}},
     {"an append adds the block and an empty line", {}, {append("1. e4 e5")}, "1. e4 e5\r\n\r\n", {}},
-    {"appends follow one another with CR LF line ends", {},
-     {append("a\nb"), append("c\r\n"), append("d\re")}, "a\r\nb\r\n\r\nc\r\n\r\nd\r\ne\r\n\r\n", {}},
+    {"appends follow one another with CR LF line ends",
+     {},
+     {append("a\nb"), append("c\r\n"), append("d\re")},
+     "a\r\nb\r\n\r\nc\r\n\r\nd\r\ne\r\n\r\n",
+     {}},
     {"an empty block adds an empty line", {}, {append("")}, "\r\n", {}},
     {"clear empties the text", {}, {append("a"), clear()}, "", {}},
     {"an append after clear starts afresh", {}, {append("a"), clear(), append("b")}, "b\r\n\r\n", {}},
     {"an append may fill the capacity exactly", 7, {append("abc")}, "abc\r\n\r\n", {}},
-    {"one byte over the capacity fails and keeps the text before", 12, {append("ab"), append("abc")},
-     "ab\r\n\r\n", {textFull}},
+    {"one byte over the capacity fails and keeps the text before",
+     12,
+     {append("ab"), append("abc")},
+     "ab\r\n\r\n",
+     {textFull}},
     {"the empty line after the block counts against the capacity", 6, {append("abc")}, "", {textFull}},
     {"a block larger than the capacity fails whole", 10, {append(std::string(100, 'x'))}, "", {textFull}},
-    {"the text takes what still fits after a failed append", 12,
-     {append("ab"), append("abcdef"), append("a")}, "ab\r\n\r\na\r\n\r\n", {textFull}},
-    {"clear gives the capacity back", 8, {append("abcd"), append("a"), clear(), append("abcd")},
-     "abcd\r\n\r\n", {textFull}},
-    {"a block that breaks off part-way is taken back whole", {},
-     {append("a"), appendBroken("b\nc"), append("d")}, "a\r\n\r\nd\r\n\r\n", {testing::brokenBlockMessage}},
+    {"the text takes what still fits after a failed append",
+     12,
+     {append("ab"), append("abcdef"), append("a")},
+     "ab\r\n\r\na\r\n\r\n",
+     {textFull}},
+    {"clear gives the capacity back",
+     8,
+     {append("abcd"), append("a"), clear(), append("abcd")},
+     "abcd\r\n\r\n",
+     {textFull}},
+    {"a block that breaks off part-way is taken back whole",
+     {},
+     {append("a"), appendBroken("b\nc"), append("d")},
+     "a\r\n\r\nd\r\n\r\n",
+     {testing::brokenBlockMessage}},
 };
 
 TYPED_TEST(MergedTextContract, ChangesAsTheStepsSay)

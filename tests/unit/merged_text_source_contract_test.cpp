@@ -19,8 +19,7 @@ using testing::clear;
 using testing::Step;
 using Lines = std::vector<std::string>;
 
-template <typename Text>
-class MergedTextSourceContract : public ::testing::Test {};
+template <typename Text> class MergedTextSourceContract : public ::testing::Test {};
 
 TYPED_TEST_SUITE(MergedTextSourceContract, testing::MergedTexts, testing::MergedTextName);
 
@@ -64,9 +63,11 @@ void expectWindows(const MergedTextSource& text, const TextLine& line, const std
 void expectReads(const MergedTextSource& text, const Lines& lines)
 {
     std::vector<ByteCount> starts{0};
-    for (const std::string& line : lines) starts.push_back(starts.back() + line.size() + 2);
+    for (const std::string& line : lines)
+        starts.push_back(starts.back() + line.size() + 2);
     ByteCount longest = 0;
-    for (const std::string& line : lines) longest = std::max<ByteCount>(longest, line.size());
+    for (const std::string& line : lines)
+        longest = std::max<ByteCount>(longest, line.size());
     const LineCount count = lines.size();
     EXPECT_EQ(text.size(), starts.back());
     EXPECT_EQ(text.lineCount(), count);
@@ -95,7 +96,8 @@ void expectReads(const MergedTextSource& text, const Lines& lines)
 std::string manyLines()
 {
     std::string source;
-    for (int k = 0; k < 150; ++k) source += "line " + std::to_string(k) + "\n";
+    for (int k = 0; k < 150; ++k)
+        source += "line " + std::to_string(k) + "\n";
     return source + std::string(70'000, 'L') + "\nend";
 }
 

@@ -20,15 +20,13 @@ namespace velmor::testing {
 using MergedTexts = ::testing::Types<FakeMergedText, MergedTextStore>;
 
 struct MergedTextName {
-    template <typename Text>
-    static std::string GetName(int)
+    template <typename Text> static std::string GetName(int)
     {
         return std::is_same_v<Text, MergedTextStore> ? "Store" : "Fake";
     }
 };
 
-template <typename Text>
-std::unique_ptr<Text> makeMergedText(std::optional<ByteCount> capacity)
+template <typename Text> std::unique_ptr<Text> makeMergedText(std::optional<ByteCount> capacity)
 {
     return std::make_unique<Text>(capacity);
 }
@@ -39,11 +37,20 @@ struct Step {
     std::string text;  // the source text of the block appended
 };
 
-inline Step append(std::string text) { return {Step::append, std::move(text)}; }
-inline Step clear() { return {Step::clear, {}}; }
+inline Step append(std::string text)
+{
+    return {Step::append, std::move(text)};
+}
+inline Step clear()
+{
+    return {Step::clear, {}};
+}
 // Appends a block that hands over the block of `text` and then breaks off,
 // as a source does that turns out not to be text part-way.
-inline Step appendBroken(std::string text) { return {Step::appendBroken, std::move(text)}; }
+inline Step appendBroken(std::string text)
+{
+    return {Step::appendBroken, std::move(text)};
+}
 
 constexpr const char* brokenBlockMessage = "File broken.pgn is not an 8-bit text file";
 
@@ -55,8 +62,12 @@ inline std::vector<std::string> makeChanges(MergedText& text, const std::vector<
     for (const Step& step : steps) {
         try {
             switch (step.kind) {
-            case Step::append: text.Append(Block(step.text)); break;
-            case Step::clear: text.Clear(); break;
+            case Step::append:
+                text.Append(Block(step.text));
+                break;
+            case Step::clear:
+                text.Clear();
+                break;
             case Step::appendBroken:
                 text.Append(Block([&step](const Block::Sink& sink) {
                     Block(step.text).write(sink);

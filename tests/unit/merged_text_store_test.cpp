@@ -237,8 +237,7 @@ int readUnderAddressLimit(const MergedTextStore& store, ByteCount room)
     const rlimit limit{addressSpaceInUse() + room, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_AS, &limit) != 0)
         return 2;
-    if (void* whole = ::mmap(nullptr, store.size(), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        whole != MAP_FAILED)
+    if (void* whole = ::mmap(nullptr, store.size(), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0); whole != MAP_FAILED)
         return 3;
     const ByteCount lines = store.lineCount();
     for (const LineNumber line : {LineNumber{0}, lines / 3, lines - 2}) {  // the last is empty
@@ -317,7 +316,7 @@ TEST(MergedTextStoreTest, FullFileSystemLeavesTheTextExactlyAsItWas)
         EXPECT_EQ(allText(store), expected);
         expectIndexMatches(store, expected);
         store.Clear();
-        store.Append(Block(line));  // the space of the failed append is free again
+        store.Append(Block(line));                // the space of the failed append is free again
         store.SaveToFile(dir.path("saved.pgn"));  // from one file system to another
         EXPECT_EQ(TempDir::read(dir.path("saved.pgn")), line + "\r\n\r\n");
     }

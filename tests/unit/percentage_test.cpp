@@ -32,15 +32,13 @@ TEST(PercentageTest, ValuesNearHalvesFollowBothRoundings)
         int n, k, p;
     };
     const Case cases[] = {
-        {8, 1, 12},      // exact half, to the even integer
-        {8, 3, 38},      // exact half, to the even integer
-        {40, 23, 58},    // 53 bits would give 57
-        {200, 1, 0},     // progress can show 0
-        {200, 59, 29},   // stays just below 29.5
-        {1000, 994, 99},
-        {1000, 995, 100},  // 100 before the last source
-        {2147483647, 1, 0},
-        {2147483647, 2147483646, 100},
+        {8, 1, 12},                            // exact half, to the even integer
+        {8, 3, 38},                            // exact half, to the even integer
+        {40, 23, 58},                          // 53 bits would give 57
+        {200, 1, 0},                           // progress can show 0
+        {200, 59, 29},                         // stays just below 29.5
+        {1000, 994, 99},    {1000, 995, 100},  // 100 before the last source
+        {2147483647, 1, 0}, {2147483647, 2147483646, 100},
     };
     for (const auto& c : cases)
         EXPECT_EQ(progressPercent(c.k, c.n), c.p) << c.k << " of " << c.n;

@@ -43,8 +43,12 @@ struct SaveBench : testing::FakeControls {
     }
     SavedState state() const
     {
-        return {text.bytes(), list.entries, list.selected, saveDialog.fileName,
-                panels.text[StatusPanels::ItemCount], panels.text[StatusPanels::Progress]};
+        return {text.bytes(),
+                list.entries,
+                list.selected,
+                saveDialog.fileName,
+                panels.text[StatusPanels::ItemCount],
+                panels.text[StatusPanels::Progress]};
     }
     // The names of the files saved.
     std::vector<std::string> saved() const

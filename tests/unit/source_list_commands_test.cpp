@@ -33,9 +33,15 @@ struct EditCase {
 void run(MergeWorkflow& workflow, Command command)
 {
     switch (command) {
-    case Command::Up: workflow.btnUpClick(); break;
-    case Command::Down: workflow.btnDownClick(); break;
-    case Command::Delete: workflow.btnDeleteClick(); break;
+    case Command::Up:
+        workflow.btnUpClick();
+        break;
+    case Command::Down:
+        workflow.btnDownClick();
+        break;
+    case Command::Delete:
+        workflow.btnDeleteClick();
+        break;
     }
 }
 

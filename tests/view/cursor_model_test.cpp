@@ -52,7 +52,8 @@ TEST(CursorModelTest, MovesTheCursorAndClampsAtTheTextsEnds)
     for (const Case& c : cases) {
         CursorModel model;
         model.place(c.from, false);
-        for (const Motion motion : c.motions) model.move(motion, false, kText, kPage);
+        for (const Motion motion : c.motions)
+            model.move(motion, false, kText, kPage);
         EXPECT_EQ(model.cursor(), c.to) << c.name << ": at " << model.cursor().line << ":" << model.cursor().column;
         EXPECT_FALSE(model.hasSelection()) << c.name;
     }
@@ -76,7 +77,8 @@ TEST(CursorModelTest, SelectsFromTheAnchorToTheCursorInTextOrder)
     for (const Case& c : cases) {
         CursorModel model;
         model.place(c.from, false);
-        for (const auto& [motion, select] : c.moves) model.move(motion, select, kText, kPage);
+        for (const auto& [motion, select] : c.moves)
+            model.move(motion, select, kText, kPage);
         EXPECT_EQ(model.selection(), std::make_pair(c.begin, c.end)) << c.name;
         EXPECT_EQ(model.hasSelection(), c.begin != c.end) << c.name;
     }

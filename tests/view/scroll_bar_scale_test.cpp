@@ -12,8 +12,8 @@ namespace {
 
 TEST(ScrollBarScaleTest, TheVerticalBarReachesEveryLineWithinAnInt)
 {
-    const LineNumber cases[] = {0, 1, 1000, INT_MAX - 1ull, INT_MAX, INT_MAX + 1ull, 3'000'000'000ull,
-                                LineNumber{1} << 62};
+    const LineNumber cases[] = {
+        0, 1, 1000, INT_MAX - 1ull, INT_MAX, INT_MAX + 1ull, 3'000'000'000ull, LineNumber{1} << 62};
     for (const LineNumber maxTop : cases) {
         SCOPED_TRACE(maxTop);
         const LineBarScale bar(maxTop);

@@ -1,6 +1,5 @@
 #include "fake_merged_text.h"
 
-
 #include <algorithm>
 #include <chrono>
 

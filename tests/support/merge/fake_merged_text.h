@@ -30,10 +30,7 @@ public:
     TextLine lineAfter(const TextLine& line) const override { return this->line(line.number() + 1); }
     std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override;
     ByteCount bytesBetween(LineNumber from, LineNumber to) const override;
-    Subscription subscribe(std::function<void()> callback) override
-    {
-        return changes_.subscribe(std::move(callback));
-    }
+    Subscription subscribe(std::function<void()> callback) override { return changes_.subscribe(std::move(callback)); }
 
     // Extras of the stand-in, outside the contract.
 

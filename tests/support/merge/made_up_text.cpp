@@ -8,15 +8,15 @@ namespace velmor::testing {
 
 MadeUpText::MadeUpText(LineCount lines, ByteCount length, Fill fill)
     : lines_(lines), length_(length), fill_(std::move(fill))
-{
-}
+{}
 
 MadeUpText MadeUpText::repeating(LineCount lines, ByteCount length, std::string unit)
 {
-    return MadeUpText(lines, length, [unit = std::move(unit)](LineNumber, ByteCount from, ByteCount to, std::string& out) {
-        for (ByteCount at = from; at < to; ++at)
-            out += unit[at % unit.size()];
-    });
+    return MadeUpText(lines, length,
+                      [unit = std::move(unit)](LineNumber, ByteCount from, ByteCount to, std::string& out) {
+                          for (ByteCount at = from; at < to; ++at)
+                              out += unit[at % unit.size()];
+                      });
 }
 
 MadeUpText MadeUpText::numbered(LineCount lines)

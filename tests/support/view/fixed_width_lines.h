@@ -22,16 +22,20 @@ public:
     ByteCount nextColumn(LineNumber line, ByteCount column) const override
     {
         const std::string& text = lines_.at(line);
-        if (column >= text.size()) return text.size();
-        do ++column;
+        if (column >= text.size())
+            return text.size();
+        do
+            ++column;
         while (!startsCharacter(text, column));
         return column;
     }
     ByteCount previousColumn(LineNumber line, ByteCount column) const override
     {
         const std::string& text = lines_.at(line);
-        if (column == 0) return 0;
-        do --column;
+        if (column == 0)
+            return 0;
+        do
+            --column;
         while (!startsCharacter(text, column));
         return column;
     }
@@ -40,7 +44,8 @@ public:
         const std::string& text = lines_.at(line);
         double x = 0;
         for (ByteCount at = 0; at < column && at < text.size(); ++at)
-            if (startsCharacter(text, at)) x += kCharWidth;
+            if (startsCharacter(text, at))
+                x += kCharWidth;
         return x;
     }
     ByteCount columnAt(LineNumber line, double x) const override
