@@ -82,7 +82,9 @@ run_row() {
 
 for ((round = 1; round <= repeat; round++)); do
     echo "round $round of $repeat"
-    for row in "${rows[@]}"; do run_row "$row"; done
+    # Each round starts at another row: whichever row runs first after the
+    # previous round's files were deleted was measured slower.
+    for ((i = 0; i < ${#rows[@]}; i++)); do run_row "${rows[(i + round - 1) % ${#rows[@]}]}"; done
 done
 
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }

@@ -101,10 +101,12 @@ run_row() {
     esac
 }
 # Rounds interleave the rows, so that a slow moment of the shared machine
-# hits them alike.
+# hits them alike, and each round starts at another row: the row that ran
+# right after a large file was deleted was measured up to a third slower.
 for ((round = 1; round <= repeat; round++)); do
     echo "round $round of $repeat"
-    for name in "${names[@]}"; do
+    for ((i = 0; i < ${#names[@]}; i++)); do
+        name=${names[(i + round - 1) % ${#names[@]}]}
         run_row "$name"
         if ((round == 1)) && [[ $name != cat* ]]; then check_output "$name" "$out/$name.pgn"; fi
         rm -f "$out/$name.pgn" "$out/cat.pgn"
