@@ -80,11 +80,18 @@ run_row() {
     return 0
 }
 
+# The i-th row of round `round` (from 1) of n rows: rounds follow a Williams
+# square, in which each row starts a round once and, over n rounds, follows
+# every other row once. The row run right after a large file was deleted
+# was measured up to a third slower, so no row may always follow the same.
+williams_row() {
+    local round=$1 i=$2 n=$3 step
+    if ((i == 0)); then step=0; elif ((i % 2)); then step=$(((i + 1) / 2)); else step=$((n - i / 2)); fi
+    echo $(((round - 1 + step) % n))
+}
 for ((round = 1; round <= repeat; round++)); do
     echo "round $round of $repeat"
-    # Each round starts at another row: whichever row runs first after the
-    # previous round's files were deleted was measured slower.
-    for ((i = 0; i < ${#rows[@]}; i++)); do run_row "${rows[(i + round - 1) % ${#rows[@]}]}"; done
+    for ((i = 0; i < ${#rows[@]}; i++)); do run_row "${rows[$(williams_row "$round" "$i" "${#rows[@]}")]}"; done
 done
 
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }

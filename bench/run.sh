@@ -100,13 +100,21 @@ run_row() {
         "$build/window_bench" "$out/window.pgn" "${files[@]}" ;;
     esac
 }
+# The i-th row of round `round` (from 1) of n rows: rounds follow a Williams
+# square, in which each row starts a round once and, over n rounds, follows
+# every other row once. The row run right after a large file was deleted
+# was measured up to a third slower, so no row may always follow the same.
+williams_row() {
+    local round=$1 i=$2 n=$3 step
+    if ((i == 0)); then step=0; elif ((i % 2)); then step=$(((i + 1) / 2)); else step=$((n - i / 2)); fi
+    echo $(((round - 1 + step) % n))
+}
 # Rounds interleave the rows, so that a slow moment of the shared machine
-# hits them alike, and each round starts at another row: the row that ran
-# right after a large file was deleted was measured up to a third slower.
+# hits them alike.
 for ((round = 1; round <= repeat; round++)); do
     echo "round $round of $repeat"
     for ((i = 0; i < ${#names[@]}; i++)); do
-        name=${names[(i + round - 1) % ${#names[@]}]}
+        name=${names[$(williams_row "$round" "$i" "${#names[@]}")]}
         run_row "$name"
         if ((round == 1)) && [[ $name != cat* ]]; then check_output "$name" "$out/$name.pgn"; fi
         rm -f "$out/$name.pgn" "$out/cat.pgn"
