@@ -94,7 +94,8 @@ for ((round = 1; round <= repeat; round++)); do
     for ((i = 0; i < ${#rows[@]}; i++)); do run_row "${rows[$(williams_row "$round" "$i" "${#rows[@]}")]}"; done
 done
 
-median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# The middle value; for an even count the mean of the two in the middle.
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
 declare -A wall_of cpu_of
 for row in "${rows[@]}"; do
     wall_of[$row]=$(median "${walls_of[$row]}")

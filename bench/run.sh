@@ -75,7 +75,8 @@ measure_once() {
     [ -s "$out/stdout.txt" ] && sed "s/^/    $name: /" "$out/stdout.txt" | grep -v ': RESULT' || true
 }
 
-median() { printf '%s\n' $1 | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# The middle value; for an even count the mean of the two in the middle.
+median() { printf '%s\n' $1 | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
 
 check_output() {
     local name=$1 target=$2
@@ -134,5 +135,8 @@ for name in "${names[@]}"; do
         'BEGIN { printf "%-10s %9.2f %9.0f %14.1f %9.2f %11.2f\n", n, w, (w > 0 ? t / w / 1e6 : 0), r / 1024,
                  (c > 0 ? w / c : 0), (f > 0 ? w / f : 0) }'
 done
+echo
+echo "every wall_s, in run order:"
+for name in "${names[@]}"; do printf '%-10s %s\n' "$name" "${walls_of[$name]}"; done
 echo "targets: merge and save at most 1.3 x cat+fsync headless, 1.4 x through the window;"
 echo "peak RSS at most 48 MiB headless and 160 MiB for the window, whatever the sizes"
