@@ -19,6 +19,7 @@
 
 #include "block.h"
 #include "errors.h"
+#include "line_index.h"
 #include "merged_text_store.h"
 #include "messages.h"
 #include "source_reader.h"
@@ -191,7 +192,7 @@ std::optional<std::string> checkBlock(std::string_view source, ByteCount pieceSi
 // the stretched inputs fast.
 bool isSampled(ByteCount line, ByteCount count)
 {
-    constexpr ByteCount indexStep = 64;  // the store indexes every 64th line
+    constexpr ByteCount indexStep = velmor::LineIndex::step;
     if (count <= 4096 || line < 200 || line + 200 > count)
         return true;
     const ByteCount inStep = line % indexStep;

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -10,23 +11,27 @@
 
 namespace velmor {
 
-// Where every 64th line begins, where each line after a long one begins,
-// and the longest line, learnt from the bytes as they are written. Every
-// line of the text ends with CR LF, so each LF closes a line. Finding a line
-// then walks over at most 63 lines that are each shorter than `longLine`,
-// never over a line of gigabytes; the long lines cost one entry each, at
-// most one per `longLine` bytes of text.
+// Where every 512th line begins, and where a line begins that lies far
+// past the last place known, learnt from the bytes as they are written; and
+// the longest line. Every line of the text ends with CR LF, so each LF closes
+// a line. Finding a line then walks over fewer than `step` lines and fewer
+// than `longestWalk` bytes, never over a line of gigabytes. For PGN's short
+// lines that costs about one byte per 64 lines; text of long lines adds at
+// most one entry per `farStart` bytes.
 class LineIndex {
 public:
-    static constexpr LineCount step = 64;
-    static constexpr ByteCount longLine = 64 * 1024;
+    static constexpr LineCount step = 512;
+    static constexpr ByteCount farStart = ByteCount{1} << 20;
+    // The 64 bytes: lines closed in bulk are checked once per 64-byte block.
+    static constexpr ByteCount longestWalk = farStart + 64;
 
     struct Mark {
         LineCount count;
         ByteCount longest;
         ByteOffset openLine;
+        ByteOffset lastKnown;
         std::size_t checkpoints;
-        std::size_t afterLongLines;
+        std::size_t farStarts;
     };
 
     // A line and where it begins.
@@ -35,15 +40,16 @@ public:
         ByteOffset offset;
     };
 
-    void clear() { rollBack(Mark{0, 0, 0, 1, 0}); }
-    Mark mark() const { return {count_, longest_, openLine_, starts_.size(), afterLong_.size()}; }
+    void clear() { rollBack(Mark{0, 0, 0, 0, 1, 0}); }
+    Mark mark() const { return {count_, longest_, openLine_, lastKnown_, starts_.size(), far_.size()}; }
     void rollBack(const Mark& mark)
     {
         count_ = mark.count;
         longest_ = mark.longest;
         openLine_ = mark.openLine;
+        lastKnown_ = mark.lastKnown;
         starts_.resize(mark.checkpoints);
-        afterLong_.resize(mark.afterLongLines);
+        far_.resize(mark.farStarts);
     }
 
     // `piece` was written at offset `at`, just after what was seen before.
@@ -70,15 +76,23 @@ public:
     }
 
     LineCount count() const { return count_; }
+    // About the memory the index holds, for the bench to report: a deque
+    // holds its elements in blocks of 512 bytes and one pointer per block.
+    ByteCount bytesHeld() const
+    {
+        constexpr ByteCount block = 512;
+        const ByteCount blocks = starts_.size() * sizeof(ByteOffset) / block + 1;
+        return blocks * (block + sizeof(void*)) + far_.capacity() * sizeof(Start);
+    }
     ByteCount longest() const { return longest_; }
     // The nearest indexed line at or before `line`: from there to `line`
-    // lie fewer than `step` lines, none of them long.
+    // lie fewer than `step` lines and fewer than `longestWalk` bytes.
     Start nearestStart(LineNumber line) const
     {
         Start nearest{line - line % step, starts_[line / step]};
-        const auto after = std::upper_bound(afterLong_.begin(), afterLong_.end(), line,
+        const auto after = std::upper_bound(far_.begin(), far_.end(), line,
                                             [](LineNumber l, const Start& s) { return l < s.line; });
-        if (after != afterLong_.begin() && std::prev(after)->line > nearest.line)
+        if (after != far_.begin() && std::prev(after)->line > nearest.line)
             nearest = *std::prev(after);
         return nearest;
     }
@@ -91,9 +105,24 @@ private:
         openLine_ = lf + 1;
         ++count_;
         if (count_ % step == 0)
-            starts_.push_back(openLine_);
-        else if (withCr >= longLine)
-            afterLong_.push_back({count_, openLine_});
+            know(openLine_);
+        else
+            knowIfFar();
+    }
+
+    void know(ByteOffset checkpoint)
+    {
+        starts_.push_back(checkpoint);
+        lastKnown_ = checkpoint;
+    }
+
+    // The line just opened, when it begins far past the last place known.
+    void knowIfFar()
+    {
+        if (openLine_ - lastKnown_ >= farStart) {
+            far_.push_back({count_, openLine_});
+            lastKnown_ = openLine_;
+        }
     }
 
     // The lines that end at the LFs `lfs` of the 64 bytes at `block`, after
@@ -111,17 +140,21 @@ private:
             std::uint64_t checkpoint = lfs;
             for (LineCount skipped = 1; skipped < untilCheckpoint; ++skipped)
                 checkpoint &= checkpoint - 1;
-            starts_.push_back(block + static_cast<ByteOffset>(__builtin_ctzll(checkpoint)) + 1);
+            know(block + static_cast<ByteOffset>(__builtin_ctzll(checkpoint)) + 1);
         }
         count_ += closed;
         openLine_ = block + static_cast<ByteOffset>(63 - __builtin_clzll(lfs)) + 1;
+        knowIfFar();
     }
 
-    std::vector<ByteOffset> starts_{0};
-    std::vector<Start> afterLong_;  // in line order
+    // A deque grows without moving what it holds, so a text of billions of
+    // lines never needs its index twice over while the index grows.
+    std::deque<ByteOffset> starts_{0};
+    std::vector<Start> far_;  // in line order
     LineCount count_ = 0;
     ByteCount longest_ = 0;
     ByteOffset openLine_ = 0;
+    ByteOffset lastKnown_ = 0;  // the last start put in the index
 };
 
 }  // namespace velmor

@@ -125,20 +125,26 @@ struct MergedTextStore::Impl {
         behind.cutTo(size);
     }
 
-    // Just past the first LF at or after `at`; the end of the text when
-    // there is none.
-    ByteOffset afterLineEnd(ByteOffset at) const
+    // Just past the `count`th LF at or after `at`; the end of the text when
+    // there are fewer.
+    ByteOffset afterLineEnds(ByteOffset at, LineCount count) const
     {
         constexpr ByteCount piece = ByteCount{1} << 20;
-        while (at < size) {
+        while (count > 0 && at < size) {
             const auto bytes = mapping.view(FileMapping::scanned, file.get(), size, at, std::min(piece, size - at));
             if (bytes.empty())
                 return size;
-            if (const void* lf = std::memchr(bytes.data(), '\n', bytes.size()))
-                return at + static_cast<ByteOffset>(static_cast<const char*>(lf) - bytes.data()) + 1;
-            at += bytes.size();
+            const char* next = bytes.data();
+            const char* const end = next + bytes.size();
+            for (; count > 0; --count) {
+                const void* lf = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
+                if (!lf)
+                    break;
+                next = static_cast<const char*>(lf) + 1;
+            }
+            at += count > 0 ? bytes.size() : static_cast<ByteCount>(next - bytes.data());
         }
-        return size;
+        return count > 0 ? size : at;
     }
 
     // Line `number` < the line count, which begins at `start`. The index
@@ -147,7 +153,7 @@ struct MergedTextStore::Impl {
     TextLine lineAt(LineNumber number, ByteOffset start) const
     {
         const LineIndex::Start next = lines.nearestStart(number + 1);
-        const ByteOffset end = next.line == number + 1 ? next.offset : afterLineEnd(start);
+        const ByteOffset end = next.line == number + 1 ? next.offset : afterLineEnds(start, 1);
         return makeLine(number, end >= start + lineBreak ? end - lineBreak - start : 0, start);
     }
 
@@ -209,15 +215,17 @@ ByteOffset MergedTextStore::lineStart(LineNumber line) const
     if (line >= impl_->lines.count())
         return impl_->size;
     const LineIndex::Start nearest = impl_->lines.nearestStart(line);
-    ByteOffset at = nearest.offset;
-    for (auto rest = line - nearest.line; rest > 0; --rest)
-        at = impl_->afterLineEnd(at);
-    return at;
+    return impl_->afterLineEnds(nearest.offset, line - nearest.line);
 }
 
 ByteCount MergedTextStore::longestLine() const
 {
     return impl_->lines.longest();
+}
+
+ByteCount MergedTextStore::lineIndexBytes() const
+{
+    return impl_->lines.bytesHeld();
 }
 
 TextLine MergedTextStore::line(LineNumber number) const

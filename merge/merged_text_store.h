@@ -35,6 +35,8 @@ public:
     ByteCount size() const override;
     LineCount lineCount() const override;
     ByteCount longestLine() const override;
+    // The memory the line index holds, for the bench to report.
+    ByteCount lineIndexBytes() const;
     TextLine line(LineNumber number) const override;
     TextLine lineAfter(const TextLine& line) const override;
     std::string_view lineBytes(const TextLine& line, ByteCount column, ByteCount length) const override;

@@ -1,6 +1,6 @@
 // The line index against a plain model of the text it was fed: the line
 // count, the longest line and, for every line, an indexed start close before
-// it with no long line in between. The text arrives in pieces of every size,
+// it with a short walk in between. The text arrives in pieces of every size,
 // so that the 64-byte blocks the index reads fall anywhere in a line.
 #include <gtest/gtest.h>
 
@@ -54,8 +54,7 @@ void expectMatches(const LineIndex& index, const TextModel& text)
         ASSERT_LE(nearest.line, line);
         ASSERT_LT(line - nearest.line, LineIndex::step) << "line " << line;
         ASSERT_EQ(nearest.offset, text.starts[nearest.line]) << "line " << line;
-        for (LineNumber between = nearest.line; between < line; ++between)
-            ASSERT_LT(text.starts[between + 1] - text.starts[between], LineIndex::longLine) << "line " << line;
+        ASSERT_LT(text.starts[line] - nearest.offset, LineIndex::longestWalk) << "line " << line;
     }
 }
 
@@ -66,12 +65,15 @@ TEST(LineIndexTest, MatchesTheTextWhateverPiecesItArrivesIn)
     const auto shortOnly = [](std::mt19937& r, int line) { return line == 1 ? 30u : line == 0 ? 10u : r() % 4; };
     const auto emptyOnly = [](std::mt19937&, int) { return 0u; };
     const auto pgnLike = [](std::mt19937& r, int) { return r() % 200; };
-    const auto someLong = [](std::mt19937& r, int) { return r() % 40 == 0 ? 64 * 1024 + r() % 5000 : r() % 90; };
+    const auto someLong = [](std::mt19937& r, int) { return r() % 40 == 0 ? (1u << 20) + r() % 5000 : r() % 90; };
+    // Lines of a few KiB: 512 of them span more than a walk may.
+    const auto kilobytes = [](std::mt19937& r, int) { return 2000 + r() % 8000; };
     const std::vector<TextModel> texts = {
         makeText(random, 3000, shortOnly),  // the longest line stays short
         makeText(random, 3000, emptyOnly),  // 32 lines in every block
         makeText(random, 3000, pgnLike),
         makeText(random, 400, someLong),
+        makeText(random, 1200, kilobytes),
     };
     // Pieces of 100 and 1000 bytes put the blocks at every alignment.
     for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65},

@@ -91,14 +91,14 @@ void expectReads(const MergedTextSource& text, const Lines& lines)
             EXPECT_EQ(text.bytesBetween(from, to), starts[to] - starts[from]) << from << " to " << to;
 }
 
-// More lines than the store's index marks every 64, and a line longer than
-// it indexes on its own.
+// More lines than the store's index marks every 512, and a line longer than
+// it walks over.
 std::string manyLines()
 {
     std::string source;
-    for (int k = 0; k < 150; ++k)
+    for (int k = 0; k < 1200; ++k)
         source += "line " + std::to_string(k) + "\n";
-    return source + std::string(70'000, 'L') + "\nend";
+    return source + std::string((1u << 20) + 100, 'L') + "\nend";
 }
 
 Lines linesOf(const std::string& source)
