@@ -148,8 +148,8 @@ struct MergedTextStore::Impl {
     }
 
     // Line `number` < the line count, which begins at `start`. The index
-    // knows where the next line begins when this one is long; a short one
-    // is scanned to its end.
+    // knows where the next line begins when this one reaches far; any other
+    // is scanned to its end, which lies within LineIndex::longestWalk.
     TextLine lineAt(LineNumber number, ByteOffset start) const
     {
         const LineIndex::Start next = lines.nearestStart(number + 1);

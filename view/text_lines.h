@@ -4,19 +4,12 @@
 // shows n + 1 and the empty text shows one empty line; the cursor can stand
 // on that last line, and a selection reaching it ends at the text's end.
 #include "ports/merged_text_source.h"
-#include "text_position.h"
 
 namespace velmor {
 
 inline LineCount shownLines(const MergedTextSource& source)
 {
     return source.lineCount() + 1;
-}
-
-// The end of the text: the start of the last shown line.
-inline TextPosition endOf(const MergedTextSource& source)
-{
-    return {source.lineCount(), 0};
 }
 
 }  // namespace velmor
