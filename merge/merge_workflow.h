@@ -49,6 +49,9 @@ public:
 
 private:
     void showItemCount();
+    // Swaps the selected entry `i` with entry `neighbour`, which is then
+    // selected: the selection moves with the entry.
+    void exchangeSelectedWith(int i, int neighbour);
     // The progress after source k of n.
     void showProgress(int k, int n);
     void mergeSource(const std::string& path, SourceReader& reader);

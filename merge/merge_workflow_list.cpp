@@ -23,30 +23,28 @@ void MergeWorkflow::btnOpenClick()
         [&] { showItemCount(); });
 }
 
-void MergeWorkflow::btnUpClick()
+void MergeWorkflow::exchangeSelectedWith(int i, int neighbour)
 {
     SourceList& list = parts_.list;
-    const int i = list.ItemIndex();
-    if (i <= 0)
-        return;
-    const std::string above = list.Item(i - 1);
+    const std::string other = list.Item(neighbour);
     const std::string selected = list.Item(i);
-    list.SetItem(i - 1, selected);
-    list.SetItem(i, above);
-    list.SetItemIndex(i - 1);
+    list.SetItem(neighbour, selected);
+    list.SetItem(i, other);
+    list.SetItemIndex(neighbour);
+}
+
+void MergeWorkflow::btnUpClick()
+{
+    const int i = parts_.list.ItemIndex();
+    if (i > 0)
+        exchangeSelectedWith(i, i - 1);
 }
 
 void MergeWorkflow::btnDownClick()
 {
-    SourceList& list = parts_.list;
-    const int i = list.ItemIndex();
-    if (i == -1 || i >= list.Count() - 1)
-        return;
-    const std::string below = list.Item(i + 1);
-    const std::string selected = list.Item(i);
-    list.SetItem(i + 1, selected);
-    list.SetItem(i, below);
-    list.SetItemIndex(i + 1);
+    const int i = parts_.list.ItemIndex();
+    if (i != -1 && i < parts_.list.Count() - 1)
+        exchangeSelectedWith(i, i + 1);
 }
 
 void MergeWorkflow::btnDeleteClick()
