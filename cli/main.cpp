@@ -17,14 +17,9 @@ namespace {
 
 using namespace velmor::cli;
 
-bool writeText(int fd, const std::string& text)
-{
-    return velmor::writeAll(fd, text);
-}
-
 void printError(const std::string& message)
 {
-    writeText(STDERR_FILENO, "velmor-merge: " + message + "\n");
+    velmor::writeAll(STDERR_FILENO, "velmor-merge: " + message + "\n");
 }
 
 int merge(const MergeRequest& request)
@@ -53,12 +48,12 @@ int main(int argc, char** argv)
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.kind) {
     case CommandLine::Help:
-        return writeText(STDOUT_FILENO, helpText()) ? 0 : 1;
+        return velmor::writeAll(STDOUT_FILENO, helpText()) ? 0 : 1;
     case CommandLine::Version:
-        return writeText(STDOUT_FILENO, versionText()) ? 0 : 1;
+        return velmor::writeAll(STDOUT_FILENO, versionText()) ? 0 : 1;
     case CommandLine::UsageError:
         printError(line.error);
-        writeText(STDERR_FILENO, "Try 'velmor-merge --help' for more information.\n");
+        velmor::writeAll(STDERR_FILENO, "Try 'velmor-merge --help' for more information.\n");
         return 2;
     case CommandLine::Merge:
         break;

@@ -1,9 +1,9 @@
 #include "progress_line.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
+
+#include "file_io.h"
 
 namespace velmor::cli {
 
@@ -31,12 +31,6 @@ std::string amount(ByteCount bytes)
     else
         std::snprintf(out, sizeof out, "%.1f GB", size / 1e9);
     return out;
-}
-
-void writeText(int fd, const std::string& text)
-{
-    // A terminal that refuses the line costs nothing but the line.
-    (void)!::write(fd, text.data(), text.size());
 }
 
 }  // namespace
@@ -76,7 +70,8 @@ void ProgressLine::update(ByteCount done)
     const double seconds = std::chrono::duration<double>(now - start_).count();
     // Back to the line's start, the new text, and away with any rest of the
     // longer text before it.
-    writeText(fd_, "\r" + text(done, total_, seconds) + "\033[K");
+    // A terminal that refuses the line costs nothing but the line.
+    (void)writeAll(fd_, "\r" + text(done, total_, seconds) + "\033[K");
     shown_ = true;
 }
 
@@ -84,7 +79,7 @@ void ProgressLine::clear()
 {
     if (!shown_)
         return;
-    writeText(fd_, "\r\033[K");
+    (void)writeAll(fd_, "\r\033[K");
     shown_ = false;
 }
 
