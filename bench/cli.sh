@@ -31,20 +31,8 @@ cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_SHE
 cmake --build "$build" --target velmor-merge >/dev/null
 merge=$build/cli/velmor-merge
 
-cleanup() {
-    rm -rf "$out"
-    [ "${KEEP_CORPUS:-0}" = 1 ] || rm -rf "$corpus"
-}
-trap cleanup EXIT
-rm -rf "$corpus" "$out"
-mkdir -p "$corpus" "$out"
-echo "generating $size in $count files in $corpus ..."
-python3 "$here/make_corpus.py" "$corpus" --size "$size" --files "$count"
-mapfile -t files < <(find "$corpus" -name 'src-*.pgn' | sort)
-total=$(cat "${files[@]}" | wc -c)
-read -r _ expected_size < <(grep '^size' "$corpus/expected.txt")
-read -r _ expected_sha < <(grep '^sha256' "$corpus/expected.txt")
-cat "${files[@]}" >/dev/null  # warm the page cache
+. "$here/common.sh"
+make_corpus "$size" "$count"
 
 target=$out/merged.pgn
 declare -A command_of=(
@@ -71,31 +59,15 @@ run_row() {
     cpus_of[$row]+="$cpu "
     walls_of[$row]+="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e9 }') "
     ((rss > rss_of[$row])) && rss_of[$row]=$rss
-    if [[ $row == velmor-merge* ]]; then
-        local got
-        got=$(sha256sum "$target" | cut -d' ' -f1)
-        [ "$(stat -c %s "$target")" = "$expected_size" ] && [ "$got" = "$expected_sha" ] ||
-            { echo "$row: WRONG OUTPUT" >&2; exit 1; }
-    fi
+    if [[ $row == velmor-merge* ]]; then check_output "$row" "$target"; fi
     return 0
 }
 
-# The i-th row of round `round` (from 1) of n rows: rounds follow a Williams
-# square, in which each row starts a round once and, over n rounds, follows
-# every other row once. The row run right after a large file was deleted
-# was measured up to a third slower, so no row may always follow the same.
-williams_row() {
-    local round=$1 i=$2 n=$3 step
-    if ((i == 0)); then step=0; elif ((i % 2)); then step=$(((i + 1) / 2)); else step=$((n - i / 2)); fi
-    echo $(((round - 1 + step) % n))
-}
 for ((round = 1; round <= repeat; round++)); do
     echo "round $round of $repeat"
     for ((i = 0; i < ${#rows[@]}; i++)); do run_row "${rows[$(williams_row "$round" "$i" "${#rows[@]}")]}"; done
 done
 
-# The middle value; for an even count the mean of the two in the middle.
-median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
 declare -A wall_of cpu_of
 for row in "${rows[@]}"; do
     wall_of[$row]=$(median "${walls_of[$row]}")
@@ -103,7 +75,7 @@ for row in "${rows[@]}"; do
 done
 
 echo
-echo "corpus: $count files, $(awk -v b="$total" 'BEGIN { printf "%.0f", b / 1048576 }') MiB; outputs checked (size and SHA-256)"
+echo "corpus: $count files, $(mib "$total") MiB; outputs checked (size and SHA-256)"
 echo "median of $repeat runs; peak RSS is the largest of them"
 printf '%-15s %8s %8s %13s %8s\n' what wall_s MB/s peak_RSS_MiB ratio
 for row in "${rows[@]}"; do

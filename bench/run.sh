@@ -31,22 +31,8 @@ out=$work/out
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j 2 >/dev/null
 
-cleanup() {
-    rm -rf "$out"
-    [ "${KEEP_CORPUS:-0}" = 1 ] || rm -rf "$corpus"
-}
-trap cleanup EXIT
-
-rm -rf "$corpus" "$out"
-mkdir -p "$corpus" "$out"
-echo "generating $size in $count files in $corpus ..."
-python3 "$here/make_corpus.py" "$corpus" --size "$size" --files "$count"
-mapfile -t files < <(find "$corpus" -name 'src-*.pgn' | sort)
-total=$(cat "${files[@]}" | wc -c)
-largest=$(stat -c %s "${files[@]}" | sort -n | tail -1)
-read -r _ expected_size < <(grep '^size' "$corpus/expected.txt")
-read -r _ expected_sha < <(grep '^sha256' "$corpus/expected.txt")
-cat "${files[@]}" >/dev/null  # warm the page cache
+. "$here/common.sh"
+make_corpus "$size" "$count"
 
 # Runs "$@" under /usr/bin/time -v; prints "wall_seconds peak_rss_kib".
 timed() {
@@ -75,21 +61,6 @@ measure_once() {
     [ -s "$out/stdout.txt" ] && sed "s/^/    $name: /" "$out/stdout.txt" | grep -v ': RESULT' || true
 }
 
-# The middle value; for an even count the mean of the two in the middle.
-median() { printf '%s\n' $1 | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
-
-check_output() {
-    local name=$1 target=$2
-    local got_size got_sha
-    got_size=$(stat -c %s "$target")
-    got_sha=$(sha256sum "$target" | cut -d' ' -f1)
-    if [ "$got_size" != "$expected_size" ] || [ "$got_sha" != "$expected_sha" ]; then
-        echo "$name: WRONG OUTPUT (size $got_size, expected $expected_size)" >&2
-        exit 1
-    fi
-    echo "$name: output checked ($got_size bytes, SHA-256 as expected)"
-}
-
 names=(cat cat+fsync workflow)
 if [ -x "$build/window_bench" ]; then names+=(window); else echo "window: not built (needs Qt 6 and shell/)"; fi
 run_row() {
@@ -101,15 +72,6 @@ run_row() {
         "$build/window_bench" "$out/window.pgn" "${files[@]}" ;;
     esac
 }
-# The i-th row of round `round` (from 1) of n rows: rounds follow a Williams
-# square, in which each row starts a round once and, over n rounds, follows
-# every other row once. The row run right after a large file was deleted
-# was measured up to a third slower, so no row may always follow the same.
-williams_row() {
-    local round=$1 i=$2 n=$3 step
-    if ((i == 0)); then step=0; elif ((i % 2)); then step=$(((i + 1) / 2)); else step=$((n - i / 2)); fi
-    echo $(((round - 1 + step) % n))
-}
 # Rounds interleave the rows, so that a slow moment of the shared machine
 # hits them alike.
 for ((round = 1; round <= repeat; round++)); do
@@ -117,14 +79,16 @@ for ((round = 1; round <= repeat; round++)); do
     for ((i = 0; i < ${#names[@]}; i++)); do
         name=${names[$(williams_row "$round" "$i" "${#names[@]}")]}
         run_row "$name"
-        if ((round == 1)) && [[ $name != cat* ]]; then check_output "$name" "$out/$name.pgn"; fi
+        if ((round == 1)) && [[ $name != cat* ]]; then
+            check_output "$name" "$out/$name.pgn"
+            echo "$name: output checked ($expected_size bytes, SHA-256 as expected)"
+        fi
         rm -f "$out/$name.pgn" "$out/cat.pgn"
     done
 done
 declare -A wall_of
 for name in "${names[@]}"; do wall_of[$name]=$(median "${walls_of[$name]}"); done
 
-mib() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1048576 }'; }
 echo
 echo "corpus: $count files, $(mib "$total") MiB, largest $(mib "$largest") MiB; merged $(mib "$expected_size") MiB"
 echo "median of $repeat interleaved rounds; RSS is the largest of them"
