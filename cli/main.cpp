@@ -32,7 +32,7 @@ int merge(const MergeRequest& request)
         MergeCommand(request).run();
         return 0;
     } catch (const velmor::Exception& e) {
-        printError(e.what());
+        printError(e.reason().empty() ? std::string(e.what()) : e.what() + std::string(": ") + e.reason());
     } catch (const std::bad_alloc&) {
         printError(velmor::EOutOfMemory().what());
     } catch (const Interrupted& interrupted) {

@@ -4,6 +4,7 @@
 // application's error box.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "messages.h"
 
@@ -11,7 +12,16 @@ namespace velmor {
 
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `reason` says why in the system's or a decoder's words ("all.pgn: No
+    // space left on device"). The window shows only the fixed message; the
+    // command line adds the reason after a colon.
+    explicit Exception(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), reason_(std::move(reason))
+    {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // A source cannot be opened (or is not a regular file).
