@@ -5,6 +5,7 @@
 #include "aa.h"
 #include "app_title.h"
 #include "image_list.h"
+#include "translations.h"
 
 int main(int, char** argv)
 {
@@ -18,6 +19,9 @@ int main(int, char** argv)
     QApplication::setApplicationDisplayName(QString::fromUtf8(applicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("velmor-merger"));
     QApplication::setWindowIcon(ImageList::applicationIcon());
+    // The dialogs and boxes speak the user's language; the window's own
+    // texts stay as they are.
+    const auto platformTranslations = installPlatformTranslations();
 
     TfrmZOZIdaviz frmZOZIdaviz;
     frmZOZIdaviz.showFirstTime();

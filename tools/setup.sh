@@ -6,6 +6,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev xvfb xauth help2man "$@")
+# Qt's own translations: the file dialogs and boxes in the user's language.
+packages+=(qt6-translations-l10n)
 # The build renders the PNG icons; the tests validate the desktop metadata.
 packages+=(librsvg2-bin desktop-file-utils appstream)
 
