@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <new>
 
 #include "block.h"
 #include "errors.h"
@@ -39,6 +38,14 @@ std::optional<ByteCount> totalSize(const std::vector<std::string>& sources)
         total += *size;
     }
     return total;
+}
+
+void openSource(const std::string& source, SourceReader& reader)
+{
+    if (source == "-")
+        reader.openStream(STDIN_FILENO, standardInputName);
+    else
+        reader.open(source);
 }
 
 // A progress line over the merged text itself would garble it.
@@ -97,45 +104,34 @@ void MergeCommand::toTarget(const std::string& target)
 
 void MergeCommand::mergeInto(OutputWriter& out)
 {
-    for (const std::string& source : request_.sources)
-        mergeSource(source, out);
+    MergeRun run(openSource, [&out](const Block& block) { append(out, block); });
+    run.run(request_.sources, *this);
 }
 
-void MergeCommand::mergeSource(const std::string& source, OutputWriter& out)
+void MergeCommand::append(OutputWriter& out, const Block& block)
 {
     out.mark();
     try {
-        openSource(source);
-        sourceBlock(reader_).write([&](std::string_view piece) {
-            out.write(piece);
-            pieceWritten();
-        });
+        block.write([&](std::string_view piece) { out.write(piece); });
         out.write("\r\n");
-        throwIfInterrupted();
-    } catch (const std::bad_alloc&) {
-        out.takeBackToMark();
-        throw EOutOfMemory();
     } catch (...) {
         out.takeBackToMark();
         throw;
     }
-    finished_ += reader_.position();
-    reader_.close();
 }
 
-void MergeCommand::openSource(const std::string& source)
+void MergeCommand::bytesDone(ByteCount done)
 {
-    if (source == "-")
-        reader_.openStream(STDIN_FILENO, standardInputName);
-    else
-        reader_.open(source);
-}
-
-void MergeCommand::pieceWritten()
-{
+    // A signal ends the run here, with the source in hand taken back.
     throwIfInterrupted();
     if (progress_)
-        progress_->update(finished_ + reader_.position());
+        progress_->update(done);
+}
+
+void MergeCommand::sourceDone(int, int)
+{
+    // Also a source without bytes gives a signal its chance.
+    throwIfInterrupted();
 }
 
 }  // namespace velmor::cli

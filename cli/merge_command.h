@@ -7,13 +7,14 @@
 #include <optional>
 
 #include "command_line.h"
+#include "merge_run.h"
 #include "output_writer.h"
 #include "progress_line.h"
 #include "source_reader.h"
 
 namespace velmor::cli {
 
-class MergeCommand {
+class MergeCommand final : private MergeRunObserver {
 public:
     explicit MergeCommand(const MergeRequest& request);
 
@@ -25,14 +26,13 @@ private:
     void toStandardOutput();
     void toTarget(const std::string& target);
     void mergeInto(OutputWriter& out);
-    void mergeSource(const std::string& source, OutputWriter& out);
-    void openSource(const std::string& source);
-    void pieceWritten();
+    // Takes the block and its CR LF, or takes them back when it fails.
+    static void append(OutputWriter& out, const Block& block);
+    void bytesDone(ByteCount done) override;
+    void sourceDone(int k, int n) override;
 
     const MergeRequest& request_;
-    SourceReader reader_;
     std::optional<ProgressLine> progress_;
-    ByteCount finished_ = 0;  // source bytes of the sources already merged
 };
 
 }  // namespace velmor::cli
