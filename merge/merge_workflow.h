@@ -7,10 +7,12 @@
 // merge_workflow_save.cpp, one file for each part below.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ports/file_dialogs.h"
 #include "ports/merged_text.h"
 #include "ports/message_box.h"
+#include "ports/run_executor.h"
 #include "ports/source_list.h"
 #include "ports/status_panels.h"
 #include "source_reader.h"
@@ -24,6 +26,8 @@ struct WorkflowParts {
     StatusPanels& panels;
     MergedText& text;
     MessageBox& messages;
+    // Where the merge run's reading and appending take place.
+    RunExecutor& executor;
 };
 
 class MergeWorkflow {
@@ -54,7 +58,7 @@ private:
     void exchangeSelectedWith(int i, int neighbour);
     // The progress after source k of n.
     void showProgress(int k, int n);
-    void mergeSource(const std::string& path, SourceReader& reader);
+    std::vector<std::string> allSources() const;
 
     WorkflowParts parts_;
     SourceOpener openSource_;

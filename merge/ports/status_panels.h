@@ -1,6 +1,8 @@
 #pragma once
 // The two panels under the source list: panel 0 holds the item count text,
-// panel 1 the progress text.
+// panel 1 the progress text and, while a run goes on, the share of all
+// source bytes done as a fill behind that text.
+#include <optional>
 #include <string>
 
 namespace velmor {
@@ -11,9 +13,11 @@ public:
 
     virtual ~StatusPanels() = default;
     virtual void SetText(Panel panel, const std::string& text) = 0;
-    // Paints the status bar now, without running the event loop, so a long
-    // merge shows its progress while it keeps the GUI thread.
+    // Paints the status bar now.
     virtual void Refresh() = 0;
+    // The share of all source bytes done, from 0 to 1; nothing when no run
+    // goes on, which leaves no fill.
+    virtual void SetShare(std::optional<double> share) = 0;
 };
 
 }  // namespace velmor

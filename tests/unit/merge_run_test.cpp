@@ -1,6 +1,8 @@
 // The merge run through in-memory controls and real source files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <new>
 
@@ -8,6 +10,7 @@
 #include "errors.h"
 #include "fake_controls.h"
 #include "fake_merged_text.h"
+#include "merge_run.h"
 #include "merge_workflow.h"
 #include "messages.h"
 #include "temp_dir.h"
@@ -124,6 +127,101 @@ TEST(MergeRunTest, OnlySourceFailingStillShowsFullProgress)
     EXPECT_THROW(bench.workflow().btnStartClick(), EFOpenError);
     EXPECT_EQ(bench.text.bytes(), "");
     EXPECT_EQ(bench.panels.text[StatusPanels::Progress], "100 % complete");
+}
+
+}  // namespace
+}  // namespace velmor
+
+namespace velmor {
+namespace {
+
+// Records what a run tells.
+struct RecordingObserver : MergeRunObserver {
+    std::vector<ByteCount> bytes;
+    std::vector<std::pair<int, int>> sources;
+
+    void sourceDone(int k, int n) override { sources.emplace_back(k, n); }
+    void bytesDone(ByteCount done) override { bytes.push_back(done); }
+};
+
+struct SharedRun {
+    testing::TempDir dir;
+    testing::FakeMergedText text;
+    MergeRun run{MergeWorkflow::openSource, [this](const Block& block) { text.Append(block); }};
+};
+
+TEST(SharedMergeRunTest, TellsTheBytesOfAllSourcesAsTheyAreRead)
+{
+    SharedRun shared;
+    // Over a MiB, so the large source comes in more than one piece.
+    const std::string large((SourceReader::defaultPieceSize * 5) / 2, 'x');
+    const std::vector<std::string> sources = {shared.dir.write("a.pgn", "a\n"), shared.dir.write("large.pgn", large),
+                                              shared.dir.write("empty.pgn", ""), shared.dir.write("b.pgn", "bb")};
+    RecordingObserver observer;
+    shared.run.run(sources, observer);
+
+    const ByteCount total = 2 + large.size() + 0 + 2;
+    EXPECT_EQ(sourceBytes(sources), total);
+    ASSERT_GE(observer.bytes.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(observer.bytes.begin(), observer.bytes.end()));
+    EXPECT_EQ(observer.bytes.back(), total);
+    EXPECT_EQ(observer.sources, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+}
+
+TEST(SharedMergeRunTest, AStopEndsTheRunInsideASourceAndTakesThatSourceBack)
+{
+    SharedRun shared;
+    const std::string large(SourceReader::defaultPieceSize * 3, 'x');
+    const std::vector<std::string> sources = {shared.dir.write("a.pgn", "a"), shared.dir.write("large.pgn", large),
+                                              shared.dir.write("c.pgn", "c")};
+    std::atomic<bool> stop{false};
+    struct StopInSecond : RecordingObserver {
+        std::atomic<bool>* stop;
+        void bytesDone(ByteCount done) override
+        {
+            RecordingObserver::bytesDone(done);
+            if (done > 1)
+                *stop = true;
+        }
+    } observer;
+    observer.stop = &stop;
+
+    EXPECT_THROW(shared.run.run(sources, observer, &stop), EAbort);
+    EXPECT_EQ(shared.text.bytes(), "a\r\n\r\n");
+    EXPECT_LT(observer.bytes.back(), 1 + large.size()) << "stopped before the large source's end";
+    EXPECT_EQ(observer.sources, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+}
+
+TEST(SharedMergeRunTest, TheWorkflowShowsTheShareWhileItRunsAndNoFillAfterwards)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a run that fails" : "a run that ends");
+        RunBench bench;
+        bench.list.entries = {bench.dir.write("a.pgn", std::string(3000, 'a')),
+                              fails ? bench.dir.path("gone.pgn") : bench.dir.write("b.pgn", "b")};
+        if (fails)
+            EXPECT_THROW(bench.workflow().btnStartClick(), EFOpenError);
+        else
+            bench.workflow().btnStartClick();
+        ASSERT_FALSE(bench.panels.sharesShown.empty());
+        EXPECT_EQ(bench.panels.sharesShown.front(), 0.0);
+        EXPECT_TRUE(std::is_sorted(bench.panels.sharesShown.begin(), bench.panels.sharesShown.end()));
+        EXPECT_LE(bench.panels.sharesShown.back(), 1.0);
+        EXPECT_FALSE(bench.panels.share.has_value());
+    }
+}
+
+TEST(SharedMergeRunTest, AClosingWindowStopsTheWorkflowsRunSilently)
+{
+    RunBench bench;
+    bench.list.entries = {bench.dir.write("a.pgn", "a"), bench.dir.write("b.pgn", "b")};
+    bench.opener = [&](const std::string& path, SourceReader& reader) {
+        bench.executor.requestStop();
+        reader.open(path);
+    };
+    EXPECT_THROW(bench.workflow().btnStartClick(), EAbort);
+    EXPECT_EQ(bench.text.bytes(), "");
+    EXPECT_TRUE(bench.messages.shown.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "fake_save_dialog.h"
 #include "fake_source_list.h"
 #include "fake_status_panels.h"
+#include "inline_executor.h"
 #include "merge_workflow.h"
 
 namespace velmor::testing {
@@ -16,8 +17,9 @@ struct FakeControls {
     FakeSaveDialog saveDialog;
     FakeStatusPanels panels;
     FakeMessageBox messages;
+    InlineExecutor executor;
 
-    WorkflowParts parts(MergedText& text) { return {list, openDialog, saveDialog, panels, text, messages}; }
+    WorkflowParts parts(MergedText& text) { return {list, openDialog, saveDialog, panels, text, messages, executor}; }
 };
 
 }  // namespace velmor::testing

@@ -1,6 +1,7 @@
 #pragma once
 // The two status panels as strings, keeping the progress text of every
 // repaint.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,16 @@ public:
     std::vector<std::string> progressShown;  // panel 1 at every Refresh
 
     void SetText(Panel panel, const std::string& t) override { text[panel] = t; }
+    std::optional<double> share;      // the fill now
+    std::vector<double> sharesShown;  // every fill set while a run went on
+
     void Refresh() override { progressShown.push_back(text[Progress]); }
+    void SetShare(std::optional<double> s) override
+    {
+        share = s;
+        if (s)
+            sharesShown.push_back(*s);
+    }
 };
 
 }  // namespace velmor::testing
