@@ -43,7 +43,11 @@ int main(int argc, char** argv)
     velmor::testing::FakeFileDialogRunner dialogs;
     velmor::testing::FakeMessageBox information;
     velmor::testing::FakeErrorBox errors;
-    TfrmZOZIdaviz form(FormServices{&dialogs, &information, &errors});
+    FormServices services;
+    services.fileDialogs = &dialogs;
+    services.informationBox = &information;
+    services.errorBox = &errors;
+    TfrmZOZIdaviz form(services);
     form.show();
     // On a real display the window must be on screen before the run, or
     // the status bar's repaints after each source would cost nothing.

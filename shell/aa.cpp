@@ -19,9 +19,11 @@
 #include "pane_splitter.h"
 #include "qt_message_box.h"
 #include "qt_open_dialog.h"
+#include "qt_run_executor.h"
 #include "qt_save_dialog.h"
 #include "qt_source_list.h"
 #include "qt_status_panels.h"
+#include "task_bar_progress.h"
 #include "tool_bar.h"
 #include "ui_aa.h"
 
@@ -56,8 +58,11 @@ TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent) : QMainWind
     setUpComponents();
     sourceList_ = std::make_unique<QtSourceList>(*lb_Main);
     panels_ = std::make_unique<QtStatusPanels>(*StatusBar1);
+    setUpMergeRun();
     workflow_ = std::make_unique<velmor::MergeWorkflow>(
-        velmor::WorkflowParts{*sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox});
+        velmor::WorkflowParts{*sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox,
+                              *executor_},
+        services_.openSource ? services_.openSource : velmor::MergeWorkflow::openSource);
     connectEvents();
     runGuarded(*services_.errorBox, [this] { FormCreate(); });
 }
@@ -129,6 +134,17 @@ void TfrmZOZIdaviz::setUpComponents()
     auto* noToolTips = new NoToolTips(this);
     for (QWidget* widget : findChildren<QWidget*>())
         widget->installEventFilter(noToolTips);
+}
+
+void TfrmZOZIdaviz::setUpMergeRun()
+{
+    executor_ = std::make_unique<QtRunExecutor>();
+    // While the run's thread writes the merged text, the view lets go of
+    // it and shows it empty; it reads the whole text again when the run is
+    // over.
+    executor_->onStarted = [this] { re_Main->setSource(nullptr); };
+    executor_->onFinished = [this] { re_Main->setSource(&mergedText_); };
+    panels_->onShare = [](std::optional<double> share) { TaskBarProgress::show(share); };
 }
 
 void TfrmZOZIdaviz::connectEvents()
@@ -214,4 +230,8 @@ void TfrmZOZIdaviz::FormClose(QCloseEvent* event)
 void TfrmZOZIdaviz::closeEvent(QCloseEvent* event)
 {
     FormClose(event);
+    // A run going on ends with the window, and so does the program: the
+    // run stops at its next piece and its unnamed file goes with it.
+    if (event->isAccepted() && executor_->running())
+        executor_->requestStop();
 }

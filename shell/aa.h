@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "merge_workflow.h"
 #include "merged_text_store.h"
 
 class QGroupBox;
@@ -17,6 +18,7 @@ class FileDialogRunner;
 class ImageList;
 class PaneSplitter;
 class QtOpenDialog;
+class QtRunExecutor;
 class QtSaveDialog;
 class QtSourceList;
 class QtStatusPanels;
@@ -24,7 +26,6 @@ class ToolBar;
 
 namespace velmor {
 class MergedTextView;
-class MergeWorkflow;
 class MessageBox;
 }  // namespace velmor
 
@@ -49,6 +50,8 @@ struct FormServices {
     FileDialogRunner* fileDialogs = nullptr;
     velmor::MessageBox* informationBox = nullptr;
     ErrorBox* errorBox = nullptr;
+    // How a merge run opens its sources; empty for plain files.
+    velmor::MergeWorkflow::SourceOpener openSource;
 };
 
 class TfrmZOZIdaviz : public QMainWindow {
@@ -99,6 +102,7 @@ private:
     void setUpComponents();
     void connectEvents();
     void runCommand(void (velmor::MergeWorkflow::*command)());
+    void setUpMergeRun();
 
     std::unique_ptr<FileDialogRunner> ownFileDialogs_;
     std::unique_ptr<velmor::MessageBox> ownInformationBox_;
@@ -108,5 +112,6 @@ private:
     velmor::MergedTextStore mergedText_;
     std::unique_ptr<QtSourceList> sourceList_;
     std::unique_ptr<QtStatusPanels> panels_;
+    std::unique_ptr<QtRunExecutor> executor_;
     std::unique_ptr<velmor::MergeWorkflow> workflow_;
 };

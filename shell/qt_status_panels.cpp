@@ -4,13 +4,15 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "progress_panel.h"
+
 namespace {
 
 constexpr int itemCountWidth = 81;
 
-QLabel* makePanel(QWidget& parent, const char* name)
+template <class Label = QLabel> Label* makePanel(QWidget& parent, const char* name)
 {
-    auto* label = new QLabel(&parent);
+    auto* label = new Label(&parent);
     label->setObjectName(QLatin1String(name));
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -41,7 +43,7 @@ QtStatusPanels::QtStatusPanels(QStatusBar& bar) : bar_(bar)
 {
     QWidget* row = addPanelRow(bar);
     itemCount_ = makePanel(*row, "panel0");
-    progress_ = makePanel(*row, "panel1");
+    progress_ = makePanel<ProgressPanel>(*row, "panel1");
     itemCount_->setFixedWidth(itemCountWidth);
     row->layout()->addWidget(itemCount_);
     static_cast<QHBoxLayout*>(row->layout())->addWidget(progress_, 1);
@@ -52,9 +54,21 @@ void QtStatusPanels::SetText(Panel panel, const std::string& text)
     this->panel(panel)->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+QLabel* QtStatusPanels::panel(Panel panel) const
+{
+    return panel == ItemCount ? itemCount_ : progress_;
+}
+
 void QtStatusPanels::Refresh()
 {
-    // Paints now, without the event loop: a merge run keeps the GUI thread
-    // and must not take input while it shows its progress.
+    // Painted now, so every source's value is seen, however quickly the
+    // next one follows.
     bar_.repaint();
+}
+
+void QtStatusPanels::SetShare(std::optional<double> share)
+{
+    progress_->setShare(share);
+    if (onShare)
+        onShare(share);
 }

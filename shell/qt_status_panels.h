@@ -3,8 +3,11 @@
 // of a fixed width, panel 1 taking the rest of the bar.
 #include "ports/status_panels.h"
 
+#include <functional>
+
 class QLabel;
 class QStatusBar;
+class ProgressPanel;
 
 class QtStatusPanels final : public velmor::StatusPanels {
 public:
@@ -13,11 +16,16 @@ public:
 
     void SetText(Panel panel, const std::string& text) override;
     void Refresh() override;
+    void SetShare(std::optional<double> share) override;
 
-    QLabel* panel(Panel panel) const { return panel == ItemCount ? itemCount_ : progress_; }
+    QLabel* panel(Panel panel) const;
+    ProgressPanel* progressPanel() const { return progress_; }
+
+    // Told every share too, for the task-bar entry.
+    std::function<void(std::optional<double>)> onShare;
 
 private:
     QStatusBar& bar_;
     QLabel* itemCount_ = nullptr;
-    QLabel* progress_ = nullptr;
+    ProgressPanel* progress_ = nullptr;
 };

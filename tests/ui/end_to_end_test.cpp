@@ -11,8 +11,9 @@
 
 namespace {
 
-// Records panel 1 of the status bar each time the bar is painted, which
-// shows what the user saw during a run that keeps the event loop waiting.
+// Records panel 1 of the status bar each time it is painted with a text
+// other than the last one: what the user saw during a run. The panel's
+// text from before the run, shown under the first fill, is left out.
 class ProgressWatcher : public QObject {
 public:
     explicit ProgressWatcher(QLabel* panel) : panel_(panel) { panel->installEventFilter(this); }
@@ -21,8 +22,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && (seen.empty() || seen.back() != panel_->text().toStdString()))
-            seen.push_back(panel_->text().toStdString());
+        const std::string text = panel_->text().toStdString();
+        if (event->type() == QEvent::Paint && !text.empty() && (seen.empty() || seen.back() != text))
+            seen.push_back(text);
         return false;
     }
 

@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, FailedCommandShowsTheErrorBoxAndTheWindowStaysUsable)
     EXPECT_EQ(errors.shown.size(), 1u);
 }
 
-TEST_F(MainWindowTest, ARunPaintsOnlyTheStatusBarAndTheMergedTextAfterwards)
+TEST_F(MainWindowTest, ARunPaintsItsProgressAndTheMergedTextAfterwards)
 {
     QTemporaryDir dir;
     QStringList sources;
@@ -284,9 +284,8 @@ TEST_F(MainWindowTest, ARunPaintsOnlyTheStatusBarAndTheMergedTextAfterwards)
         PaintCounter progress(form->StatusBar1->findChild<QLabel*>(QStringLiteral("panel1")));
 
         click(form->btnStart);
-        // The run is over, and the event loop has not run since it began.
-        EXPECT_EQ(text.count, 0);
-        EXPECT_EQ(progress.count, c.missing >= 0 ? c.missing + 1 : entries.size());
+        // Every source's progress was painted while the run went on.
+        EXPECT_GE(progress.count, c.missing >= 0 ? c.missing + 1 : entries.size());
 
         QApplication::processEvents();
         QApplication::processEvents();

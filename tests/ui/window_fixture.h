@@ -17,7 +17,16 @@
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { form = std::make_unique<TfrmZOZIdaviz>(FormServices{&dialogs, &information, &errors}); }
+    void SetUp() override { form = std::make_unique<TfrmZOZIdaviz>(services()); }
+
+    FormServices services()
+    {
+        FormServices s;
+        s.fileDialogs = &dialogs;
+        s.informationBox = &information;
+        s.errorBox = &errors;
+        return s;
+    }
 
     void TearDown() override
     {

@@ -18,7 +18,10 @@ int main(int argc, char** argv)
     velmor::testing::FakeFileDialogRunner dialogs;
     dialogs.willPick(QApplication::arguments().mid(1));
     velmor::testing::FakeMessageBox unshown;  // "Import successful" would cover the window
-    TfrmZOZIdaviz form(FormServices{&dialogs, &unshown, nullptr});
+    FormServices services;
+    services.fileDialogs = &dialogs;
+    services.informationBox = &unshown;
+    TfrmZOZIdaviz form(services);
     form.resize(760, 430);
     form.move(20, 20);
     form.show();
