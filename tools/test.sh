@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test twice: in an optimised
 # build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The tests whose code runs threads (labelled "threads") run a third time,
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -14,3 +16,7 @@ ctest --test-dir build/release --output-on-failure
 
 tools/build.sh build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
 ctest --test-dir build/sanitize --output-on-failure
+
+tools/build.sh build/tsan -DCMAKE_BUILD_TYPE=Debug -DVELMOR_TSAN=ON
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1" \
+    ctest --test-dir build/tsan --output-on-failure -L threads
