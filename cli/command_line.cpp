@@ -113,9 +113,9 @@ source is changed.
 
   -o, --output=FILE  write the merged text to FILE, replacing it only once
                        every source has been merged and the text is on the
-                       disk: after any failure FILE is as it was before
-                       (unless FILE's folder takes no new file; then FILE
-                       is written over in place)
+                       disk: after any failure, a kill or a power cut FILE
+                       is as it was before. FILE's folder must take a new
+                       file: FILE is never written over in place
   -q, --quiet        show no progress line
       --help         display this help and exit
       --version      output version information and exit

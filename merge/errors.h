@@ -10,6 +10,10 @@
 
 namespace velmor {
 
+// The system's words for the errno value `error` ("No space left on
+// device"), for an error's reason; empty for 0.
+std::string systemReason(int error);
+
 class Exception : public std::runtime_error {
 public:
     // `reason` says why in the system's or a decoder's words ("all.pgn: No

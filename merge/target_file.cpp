@@ -22,22 +22,25 @@ namespace velmor {
 
 namespace {
 
-[[noreturn]] void cannotCreate(const std::string& path)
+// `error`: the errno of the call that failed, for the command line's reason.
+[[noreturn]] void cannotCreate(const std::string& path, int error = errno)
 {
-    throw EFCreateError(withPath(messages::cannotCreate, path));
-}
-
-[[noreturn]] void saveFailed()
-{
-    throw EOutOfResources(messages::saveFailed);
+    throw EFCreateError(withPath(messages::cannotCreate, path), systemReason(error));
 }
 
 // The file a save really writes: the end of the chain of symbolic links
 // that starts at the path the user chose, and what stands there now.
 struct Destination {
+    std::string asked;  // the path the user chose, for messages
     std::string file;
     std::optional<struct stat> existing;
 };
+
+// The message names no file, so the reason does.
+[[noreturn]] void saveFailed(const Destination& to, int error = errno)
+{
+    throw EOutOfResources(messages::saveFailed, to.asked + ": " + systemReason(error));
+}
 
 std::string folderOf(const std::string& file)
 {
@@ -64,26 +67,28 @@ std::optional<std::string> linkTarget(const std::string& link, off_t sizeHint)
 Destination resolve(const std::string& path)
 {
     constexpr int maxLinks = 40;  // as the kernel allows when opening
-    if (path.empty() || path.back() == '/')
-        cannotCreate(path);
+    if (path.empty())
+        cannotCreate(path, ENOENT);
+    if (path.back() == '/')
+        cannotCreate(path, EISDIR);
     std::string file = path;
     for (int links = 0; links <= maxLinks; ++links) {
         struct stat st {};
         if (::lstat(file.c_str(), &st) != 0) {
             if (errno != ENOENT)
                 cannotCreate(path);
-            return {file, std::nullopt};
+            return {path, file, std::nullopt};
         }
         if (S_ISDIR(st.st_mode))
-            cannotCreate(path);
+            cannotCreate(path, EISDIR);
         if (!S_ISLNK(st.st_mode))
-            return {file, st};
+            return {path, file, st};
         const auto next = linkTarget(file, st.st_size);
         if (!next)
             cannotCreate(path);
         file = *next;
     }
-    cannotCreate(path);
+    cannotCreate(path, ELOOP);
 }
 
 std::string randomSuffix()
@@ -169,23 +174,46 @@ bool fill(FileDescriptor& fd, const ContentWriter& writeContent)
     return writeContent(fd.get()) && flush(fd.get()) && fd.close();
 }
 
+// The rename that puts a complete file in the target's place failed: the
+// target is as it was. A folder with the sticky bit lets only the owner
+// replace a file, which is a target that cannot be created.
+[[noreturn]] void renameFailed(const Destination& to)
+{
+    const int error = errno;
+    if (error == EPERM || error == EACCES)
+        cannotCreate(to.asked, error);
+    saveFailed(to, error);
+}
+
 // Gives the complete, flushed file `fd`, which has no name, the name of the
-// target: a temporary name beside it first, then one rename over it. False,
-// with nothing changed, when the file cannot be linked there.
+// target. A new target gets it at once; an existing one gets a temporary
+// name beside it first, then one rename over it. False, with nothing
+// changed, when the file cannot be linked there.
 bool linkOver(int fd, const Destination& to)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const auto linkAs = [&self](const std::string& name) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    // No name but the target's ever stands in the folder, so not even a
+    // kill at the wrong moment leaves a stray file.
+    if (!to.existing && linkAs(to.file)) {
+        syncFolder(to.file);
+        return true;
+    }
     std::string tempName;
     for (int attempt = 0;; ++attempt) {
         tempName = tempNameBeside(to.file);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempName.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (linkAs(tempName))
             break;
         if (errno != EEXIST || attempt == 100)
             return false;
     }
     if (::rename(tempName.c_str(), to.file.c_str()) != 0) {
+        const int error = errno;
         ::unlink(tempName.c_str());
-        saveFailed();
+        errno = error;
+        renameFailed(to);
     }
     syncFolder(to.file);
     return true;
@@ -209,7 +237,7 @@ bool handOver(const Destination& to, const TargetContent& content)
         return false;
     // Flushed before it gets a name, so a kill can leave no half-named file.
     if (!flush(fd))
-        saveFailed();
+        saveFailed(to);
     return linkOver(fd, to);
 }
 
@@ -225,7 +253,7 @@ bool copyIntoUnnamed(const Destination& to, const TargetContent& content)
     if (to.existing)
         keepAttributes(fd.get(), *to.existing);
     if (!content.write(fd.get()) || !flush(fd.get()))
-        saveFailed();
+        saveFailed(to);
     return linkOver(fd.get(), to);
 }
 
@@ -234,72 +262,25 @@ void replaceAtomically(const Destination& to, FileDescriptor& temp, const std::s
 {
     if (to.existing)
         keepAttributes(temp.get(), *to.existing);
-    bool placed = false;
+    bool filled = false;
     try {
-        placed = fill(temp, writeContent) && ::rename(tempName.c_str(), to.file.c_str()) == 0;
+        filled = fill(temp, writeContent);
     } catch (...) {
         temp.close();
         ::unlink(tempName.c_str());
         throw;
     }
+    const bool placed = filled && ::rename(tempName.c_str(), to.file.c_str()) == 0;
     if (!placed) {
+        const int error = errno;
         temp.close();
         ::unlink(tempName.c_str());
-        saveFailed();
+        errno = error;
+        if (filled)
+            renameFailed(to);
+        saveFailed(to);
     }
     syncFolder(to.file);
-}
-
-// Room for `length` bytes written over the file from its start, so that the
-// writing cannot run out of space half-way. When the room cannot be had,
-// the file keeps every byte and its times.
-bool reserveSpace(int fd, const struct stat& old, ByteCount length)
-{
-    if (length == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0)
-        return true;
-    // Without reservation by the file system, the C library's stand-in
-    // writes a zero into each block that holds none yet, which keeps every
-    // byte; it needs the file open for reading.
-    const bool unsupported = errno == EOPNOTSUPP || errno == ENOSYS;
-    if (unsupported && ::posix_fallocate(fd, 0, static_cast<off_t>(length)) == 0)
-        return true;
-    // Gives back what was reserved past the old end.
-    (void)!::ftruncate(fd, old.st_size);
-    const struct timespec times[] = {old.st_atim, old.st_mtim};
-    (void)::futimens(fd, times);
-    return false;
-}
-
-// Drops what is left of the old content past the new.
-bool cutAtPosition(int fd)
-{
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    return end >= 0 && ::ftruncate(fd, end) == 0;
-}
-
-// Read and write where we may, for the C library's stand-in above.
-int openInPlace(const std::string& file)
-{
-    constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int fd = ::open(file.c_str(), O_RDWR | flags);
-    return fd >= 0 ? fd : ::open(file.c_str(), O_WRONLY | flags);
-}
-
-// The old content is cut only after the whole new one has room; only a
-// device error half-way can still leave a mix of both.
-void overwriteInPlace(const std::string& path, const Destination& to, const TargetContent& content)
-{
-    if (!to.existing)
-        cannotCreate(path);
-    FileDescriptor fd(openInPlace(to.file));
-    struct stat st {};
-    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0)
-        cannotCreate(path);
-    const bool regular = S_ISREG(st.st_mode);
-    if (regular && content.length && !reserveSpace(fd.get(), st, *content.length))
-        saveFailed();
-    if (!content.write(fd.get()) || (regular && !cutAtPosition(fd.get())) || !flush(fd.get()) || !fd.close())
-        saveFailed();
 }
 
 // A reader that goes away half-way must end the save with a message, not the
@@ -340,13 +321,13 @@ private:
 void writeToSpecialFile(const std::string& path, const Destination& to, const TargetContent& content)
 {
     if (S_ISSOCK(to.existing->st_mode))
-        cannotCreate(path);
+        cannotCreate(path, ENXIO);  // what opening a socket gives
     FileDescriptor fd(::open(to.file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.isOpen())
         cannotCreate(path);
     const SigpipeHeldBack heldBack;
     if (!fill(fd, content.write))
-        saveFailed();
+        saveFailed(to);
 }
 
 bool isWritable(const std::string& file)
@@ -378,10 +359,11 @@ SaveOutcome writeTargetFile(const std::string& path, const TargetContent& conten
         replaceAtomically(to, temp, tempName, content.write);
         return SaveOutcome::written;
     }
-    if (errno != EACCES && errno != EPERM && errno != EROFS)
-        cannotCreate(path);
-    overwriteInPlace(path, to, content);
-    return SaveOutcome::written;
+    // Where the folder takes no new file the target could only be written
+    // over in place, and a kill or a full disk half-way would leave neither
+    // the old text nor the new one: the save is refused, and the target and
+    // the merged text stay as they were, to be saved somewhere else.
+    cannotCreate(path);
 }
 
 }  // namespace velmor

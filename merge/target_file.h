@@ -37,14 +37,15 @@ enum class SaveOutcome {
 //   its owner; a new one gets 0666 less the umask.
 // - A FIFO, socket or device is opened without waiting: a FIFO without a
 //   reader or a socket is "Cannot create file"; a device takes the bytes.
-// - Where the folder takes no new file but the existing target is writable,
-//   the target is overwritten in place, once the space for the whole
-//   content has been reserved. Without a known length nothing can be
-//   reserved: a break-off then leaves the old target partly overwritten.
+// - A regular target is never written over in place: whatever stops the
+//   save, a kill or a power cut included, leaves it with its old bytes or
+//   its new ones. So where its folder takes no new file, the save fails.
 // EFCreateError("Cannot create file <path>") when no file can be written
-// there (missing folder, a folder or read-only file at `path`...): nothing
-// is written. EOutOfResources("Failed to Save Stream") when the writing
-// breaks off: an existing target is unchanged and nothing is left behind.
+// there (missing folder, a folder or read-only file at `path`, a folder
+// that takes no new file...): nothing is written. EOutOfResources("Failed
+// to Save Stream") when the writing breaks off: an existing target is
+// unchanged and nothing is left behind. The reason names the system's
+// error, after the path for a save that broke off.
 SaveOutcome writeTargetFile(const std::string& path, const TargetContent& content);
 
 // The same for content of unknown length, such as a stream.

@@ -164,7 +164,7 @@ std::string checkPermissionCase(const PermissionCase& c)
 {
     TempDir dir;
     const std::string target = dir.path("games.pgn");
-    const std::string old = "old, and longer than the new";  // an overwrite in place must cut it
+    const std::string old = "old, and longer than the new";
     if (c.fileExists) {
         dir.write("games.pgn", old);
         ::chmod(target.c_str(), c.fileMode);
@@ -176,21 +176,24 @@ std::string checkPermissionCase(const PermissionCase& c)
         outcome = "written";
     } catch (const EFCreateError& e) {
         outcome = e.what() == "Cannot create file " + target ? "cannot create" : e.what();
+        outcome += ": " + e.reason();
     }
     ::chmod(folderOf(dir).c_str(), 0700);
     const std::string content = fs::exists(target) ? TempDir::read(target) : "(none)";
-    const std::string expected = c.written ? "written" : "cannot create";
+    const std::string expected = c.written ? "written" : "cannot create: Permission denied";
     const std::string expectedContent = c.written ? "new" : c.fileExists ? old : "(none)";
     if (outcome == expected && content == expectedContent && snapshot(folderOf(dir)).size() <= 1)
         return "";
     return std::string(c.name) + ": " + outcome + ", content " + content + "\n";
 }
 
-TEST(TargetFileTest, PermissionsDecideBetweenReplacingOverwritingAndRefusing)
+TEST(TargetFileTest, PermissionsDecideBetweenReplacingAndRefusing)
 {
     const PermissionCase cases[] = {
+        {"writable folder, writable file", true, 0644, 0755, true},
         {"read-only folder, no file", false, 0, 0555, false},
-        {"read-only folder, writable file (written in place)", true, 0644, 0555, true},
+        // Written in place, a kill half-way would leave neither text.
+        {"read-only folder, writable file", true, 0666, 0555, false},
         {"writable folder, read-only file", true, 0444, 0755, false},
         {"read-only folder, read-only file", true, 0444, 0555, false},
     };
@@ -350,54 +353,6 @@ TEST(TargetFileTest, AFifoWithAReaderGetsEveryByteAndOneThatLeavesBreaksTheSaveO
             EXPECT_EQ(outcome, "Failed to Save Stream") << "and no SIGPIPE ended the program";
         }
     }
-}
-
-// Where the folder takes no new file the target is written in place; on a
-// full disk it must keep every byte, and where the space suffices it takes
-// exactly the new text.
-std::string checkInPlaceOnSmallDisk(const std::string& folder, const std::string& target, const std::string& old)
-{
-    std::string problems;
-    MergedTextStore store;
-    store.Append(Block(std::string(200000, 'z')));  // three times the disk
-    try {
-        store.SaveToFile(target);
-        problems += "a text larger than the disk was saved\n";
-    } catch (const EOutOfResources& e) {
-        if (std::string(e.what()) != "Failed to Save Stream")
-            problems += std::string("message: ") + e.what() + "\n";
-    }
-    if (TempDir::read(target) != old)
-        problems += "the old target was changed: " + std::to_string(TempDir::read(target).size()) + " bytes\n";
-    store.Clear();
-    store.Append(Block("short"));
-    store.SaveToFile(target);
-    if (TempDir::read(target) != "short\r\n\r\n")
-        problems += "in place: " + TempDir::read(target).substr(0, 40) + "\n";
-    if (snapshot(folder).size() != 1)
-        problems += "files left beside the target\n";
-    return problems;
-}
-
-TEST(TargetFileTest, InPlaceWritingOnAFullDiskKeepsTheOldTarget)
-{
-    TempDir dir;
-    testing::SmallDisk disk(dir.path("disk"));
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root to mount a small tmpfs";
-    std::string old;
-    for (int line = 0; line < 500; ++line)
-        old += "old line " + std::to_string(line) + "\r\n";
-    const std::string target = dir.write("disk/games.pgn", old);
-    // An ordinary user's target in a folder that takes no new file.
-    ::chmod(folderOf(dir).c_str(), 0711);
-    (void)!::chown(target.c_str(), 65534, 65534);
-    ::chmod(dir.path("disk").c_str(), 0555);
-    const auto problems =
-        testing::asOrdinaryUser([&] { return checkInPlaceOnSmallDisk(dir.path("disk"), target, old); });
-    ::chmod(dir.path("disk").c_str(), 0755);
-    ASSERT_TRUE(problems) << "cannot switch to an ordinary user";
-    EXPECT_EQ(*problems, "");
 }
 
 }  // namespace
