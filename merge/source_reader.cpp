@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "errors.h"
 #include "file_io.h"
@@ -21,13 +22,43 @@ struct SourceReader::Impl {
     FileDescriptor owned;  // a source opened by path
     int fd = -1;           // what is read: `owned`, or a stream handed in
     std::optional<ByteCount> size;
-    // Where reading stops: the size taken at open, or where the file was
-    // found to end when it shrank meanwhile.
+    // Where reading stops: the size taken at open; for a file that said it
+    // was empty (the pseudo files of /proc), its real end.
     ByteCount end = 0;
     bool atEnd = false;
     ByteCount position = 0;
+    // The file as it was at open, to tell at the end whether another
+    // program wrote it meanwhile.
+    struct stat opened {};
 
-    [[noreturn]] void cannotOpen() const { throw EFOpenError(withPath(messages::cannotOpen, name)); }
+    [[noreturn]] void cannotOpen(const std::string& reason = {}) const
+    {
+        throw EFOpenError(withPath(messages::cannotOpen, name), reason);
+    }
+
+    // A file that another program wrote while it was read gives no state
+    // the file was ever in: a cut line, or the old start with a new end.
+    // It is refused like a file that cannot be read. A file that ends
+    // before its size without a sign of a change (the pseudo files of
+    // /sys tell 4096 for a few bytes) gave what it holds.
+    void checkUnchanged() const
+    {
+        struct stat now {};
+        if (::fstat(fd, &now) != 0)
+            cannotOpen(systemReason(errno));
+        if (now.st_size != opened.st_size || now.st_mtim.tv_sec != opened.st_mtim.tv_sec ||
+            now.st_mtim.tv_nsec != opened.st_mtim.tv_nsec || now.st_ctim.tv_sec != opened.st_ctim.tv_sec ||
+            now.st_ctim.tv_nsec != opened.st_ctim.tv_nsec)
+            cannotOpen("the file changed while it was read");
+    }
+
+    // The whole file has been read.
+    void reachedEnd()
+    {
+        atEnd = true;
+        if (size)
+            checkUnchanged();
+    }
 
     void allocate()
     {
@@ -49,7 +80,7 @@ struct SourceReader::Impl {
                 return static_cast<std::size_t>(got);
             // A stream inherited in non-blocking mode has no bytes yet.
             if (errno != EAGAIN || size)
-                cannotOpen();
+                cannotOpen(systemReason(errno));
             waitForBytes(fd);
         }
     }
@@ -67,14 +98,14 @@ struct SourceReader::Impl {
         while (filled < want) {
             const std::size_t got = readOnce(buffer.get() + filled, want - filled);
             if (got == 0) {
-                atEnd = true;  // the file was cut short, or the stream ended
+                reachedEnd();  // before its size, or the stream ended
                 break;
             }
             filled += got;
             position += got;
         }
-        if (size && position >= end)
-            atEnd = true;
+        if (size && position >= end && !atEnd)
+            reachedEnd();
         return {buffer.get(), filled};
     }
 
@@ -96,10 +127,12 @@ struct SourceReader::Impl {
     {
         while (!atEnd) {
             const off_t data = ::lseek(fd, static_cast<off_t>(position), SEEK_DATA);
-            if (data < 0)
-                return errno == ENXIO || readsAsNul(end);  // ENXIO: only holes follow
-            if (static_cast<ByteCount>(data) >= end)
+            if (data < 0 && errno != ENXIO)
+                return readsAsNul(end);
+            if (data < 0 || static_cast<ByteCount>(data) >= end) {  // ENXIO: only holes follow
+                reachedEnd();
                 return true;
+            }
             const off_t hole = ::lseek(fd, data, SEEK_HOLE);
             position = static_cast<ByteCount>(data);
             if (!readsAsNul(hole < 0 ? end : std::min(end, static_cast<ByteCount>(hole))))
@@ -127,16 +160,18 @@ void SourceReader::open(const std::string& path)
     // below like every other file that is not a regular one.
     impl_->owned = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!impl_->owned.isOpen())
-        impl_->cannotOpen();
+        impl_->cannotOpen(systemReason(errno));
     impl_->fd = impl_->owned.get();
-    struct stat info {};
+    struct stat& info = impl_->opened;
     if (::fstat(impl_->fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        const std::string reason = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : "not a regular file";
         close();
-        impl_->cannotOpen();
+        impl_->cannotOpen(reason);
     }
     impl_->size = static_cast<ByteCount>(info.st_size);
-    impl_->end = *impl_->size;
-    impl_->atEnd = impl_->end == 0;
+    // A size of 0 may be a pseudo file (/proc/cpuinfo) that has bytes all
+    // the same: such a file is read to its real end.
+    impl_->end = info.st_size == 0 ? std::numeric_limits<ByteCount>::max() : *impl_->size;
     impl_->allocate();
 }
 

@@ -42,6 +42,7 @@ public:
         posix_spawn_file_actions_destroy(&actions_);
         closeParentEnds();
         closeOnce(inputWrite_);
+        closeOnce(outputRead_);
     }
 
     const posix_spawn_file_actions_t* actions() const { return &actions_; }
@@ -67,8 +68,23 @@ public:
             }
         closeOnce(inputWrite_);
     }
+    // Reads the output pipe to its end, calling the hook after the first bytes.
+    void readOutput(const Invocation& run)
+    {
+        if (outputRead_ < 0)
+            return;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(outputRead_, buffer, sizeof buffer)) > 0;) {
+            if (piped_.empty())
+                run.onceOutputFlows();
+            piped_.append(buffer, static_cast<std::size_t>(n));
+        }
+        closeOnce(outputRead_);
+    }
     std::string output(const Invocation& run) const
     {
+        if (run.onceOutputFlows)
+            return piped_;
         return run.outputFile || run.outputToClosedPipe ? "" : TempDir::read(dir_.path("out"));
     }
     std::string errors(const Invocation& run) const { return run.errorTerminal ? "" : TempDir::read(dir_.path("err")); }
@@ -101,10 +117,13 @@ private:
     {
         if (run.outputFile) {
             open(STDOUT_FILENO, *run.outputFile, O_WRONLY | O_CREAT | O_APPEND);
-        } else if (run.outputToClosedPipe) {
+        } else if (run.outputToClosedPipe || run.onceOutputFlows) {
             int ends[2];
             check(::pipe2(ends, O_CLOEXEC), "pipe");
-            ::close(ends[0]);
+            if (run.onceOutputFlows)
+                outputRead_ = ends[0];
+            else
+                ::close(ends[0]);
             outputWrite_ = ends[1];
             check(posix_spawn_file_actions_adddup2(&actions_, outputWrite_, STDOUT_FILENO), "dup2");
         } else {
@@ -114,7 +133,8 @@ private:
 
     TempDir dir_;
     posix_spawn_file_actions_t actions_;
-    int inputRead_ = -1, inputWrite_ = -1, outputWrite_ = -1;
+    int inputRead_ = -1, inputWrite_ = -1, outputRead_ = -1, outputWrite_ = -1;
+    std::string piped_;  // what came through the output pipe
 };
 
 int statusOf(pid_t child)
@@ -154,6 +174,7 @@ Outcome runMerge(const Invocation& run)
     check(spawned, "spawn");
     streams.closeParentEnds();
     streams.sendInput(run, child);
+    streams.readOutput(run);
     Outcome outcome;
     outcome.status = statusOf(child);
     outcome.out = streams.output(run);

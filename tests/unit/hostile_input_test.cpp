@@ -153,7 +153,8 @@ TEST(HostileInputTest, SourcesEndInAClearMessageOrAnExactBlock)
 }
 
 // A source that grows or shrinks while it is read gives the block of some
-// state the file was in: never garbage, a crash or a hang.
+// state the file was in, or fails as changed while read: never garbage, a
+// crash or a hang.
 TEST(HostileInputTest, SourceChangingWhileReadGivesAConsistentBlock)
 {
     testing::Watchdog watchdog("merging a changing source");
@@ -172,8 +173,13 @@ TEST(HostileInputTest, SourceChangingWhileReadGivesAConsistentBlock)
     });
     bench.list.entries = {path};
     for (int i = 0; i < 200; ++i) {
-        ASSERT_NO_THROW(bench.workflow().btnStartClick());
+        const std::string error = bench.errorOf([&] { bench.workflow().btnStartClick(); });
         const std::string merged = bench.merged();
+        if (!error.empty()) {
+            ASSERT_EQ(error, "Cannot open file " + path);
+            ASSERT_EQ(merged, "");
+            continue;
+        }
         // Only bytes the writer wrote, and the block still ends with CR LF.
         ASSERT_EQ(merged.substr(merged.size() - 2), "\r\n");
         ASSERT_EQ(merged.find_first_not_of("ab\r\n"), std::string::npos);

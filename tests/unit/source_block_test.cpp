@@ -161,32 +161,6 @@ std::string readAll(SourceReader& reader)
     return all;
 }
 
-TEST(SourceReaderTest, ReadingStopsAtTheSizeTakenAtOpenOrWhereTheFileWasCut)
-{
-    TempDir dir;
-    const std::string bytes = "0123456789abcdefghij";
-    const auto path = dir.write("s.pgn", bytes);
-    SourceReader reader(7);
-
-    reader.open(path);
-    EXPECT_EQ(reader.size(), bytes.size());
-    EXPECT_EQ(reader.next(), "0123456");
-    ASSERT_EQ(::truncate(path.c_str(), 10), 0);  // shrinks while read
-    EXPECT_EQ(readAll(reader), "789");
-    EXPECT_EQ(reader.position(), 10u);
-    EXPECT_EQ(reader.size(), bytes.size());
-
-    dir.write("s.pgn", bytes);
-    reader.open(path);
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // grows while read
-        ASSERT_EQ(::write(fd, "klmnop", 6), 6);
-        ::close(fd);
-    }
-    EXPECT_EQ(readAll(reader), bytes);
-    EXPECT_TRUE(reader.restIsNul());
-}
-
 TEST(SourceReaderTest, StreamsAreReadToTheirEndUnderTheirName)
 {
     const PieceCase cases[] = {
