@@ -1,6 +1,5 @@
 #include "task_bar_progress.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QVariantMap>
 
@@ -11,9 +10,8 @@ constexpr const char* appUri = "application://velmor-merger.desktop";
 
 }  // namespace
 
-void TaskBarProgress::show(std::optional<double> share)
+void TaskBarProgress::show(std::optional<double> share, QDBusConnection bus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/org/example/VelmorMerger/launcher"),

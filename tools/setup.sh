@@ -5,7 +5,7 @@
 # needs no network.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev xvfb xauth help2man "$@")
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev xvfb xauth help2man dbus-daemon "$@")
 # Qt's own translations: the file dialogs and boxes in the user's language.
 packages+=(qt6-translations-l10n)
 # The build renders the PNG icons; the tests validate the desktop metadata.
