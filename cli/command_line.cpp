@@ -70,13 +70,16 @@ private:
         return std::nullopt;
     }
 
+    // "-" is standard output, as it is standard input among the sources.
     void setTarget(std::optional<std::string> target)
     {
         if (!target)
             return;
-        if (result_.request.target)
+        if (targetGiven_)
             fail("more than one target (-o) given");
-        result_.request.target = std::move(target);
+        targetGiven_ = true;
+        if (*target != "-")
+            result_.request.target = std::move(target);
     }
 
     void fail(std::string error)
@@ -88,6 +91,7 @@ private:
 
     const std::vector<std::string>& args_;
     std::size_t next_ = 0;
+    bool targetGiven_ = false;
     CommandLine result_;
 };
 
@@ -115,7 +119,8 @@ source is changed.
                        every source has been merged and the text is on the
                        disk: after any failure, a kill or a power cut FILE
                        is as it was before. FILE's folder must take a new
-                       file: FILE is never written over in place
+                       file: FILE is never written over in place. A FILE
+                       of - is standard output
   -q, --quiet        show no progress line
       --help         display this help and exit
       --version      output version information and exit
@@ -136,11 +141,18 @@ bytes done, the speed and the time spent and left, when standard error is a
 terminal and the merged text does not go to that terminal, unless -q is
 given.
 
+A source that another program writes while it is read fails as one that
+cannot be opened. Messages tell the system's reason after a colon; a file
+name that holds control characters is quoted as the shell would take it.
+
 Exit status:
   0  every source was merged and the merged text written
   1  a source cannot be opened or read or is not 8-bit text, or the merged
      text cannot be written; the message on standard error says which
   2  the command line is wrong: an unknown option, no source
+  128 + N  signal N ended it: SIGINT, SIGTERM and SIGHUP end it at once,
+     with FILE as it was (one ignored at the start stays ignored), and a
+     reader of standard output that goes away ends it by SIGPIPE
 
 Examples:
   velmor-merge -o all.pgn 2024-*.pgn

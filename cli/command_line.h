@@ -11,7 +11,7 @@ namespace velmor::cli {
 
 struct MergeRequest {
     std::vector<std::string> sources;   // "-" is standard input
-    std::optional<std::string> target;  // nothing: standard output
+    std::optional<std::string> target;  // nothing: standard output (also "-o -")
     bool quiet = false;
 };
 

@@ -5,42 +5,45 @@
 
 #include <initializer_list>
 
+#include "target_file.h"
+
 namespace velmor::cli {
 
 namespace {
 
-volatile sig_atomic_t arrived = 0;
+volatile sig_atomic_t lineTerminal = -1;
 
-void note(int which)
+// Only what is safe in a signal handler: write, unlink, raise.
+void endNow(int which)
 {
-    arrived = which;
+    if (lineTerminal >= 0)
+        (void)!::write(lineTerminal, "\r\033[K", 4);
+    removeUnfinishedSaveFile();
+    // The handler was reset to the default and the signal is not held back
+    // while it runs (SA_RESETHAND, SA_NODEFER): this ends the program.
+    ::raise(which);
+    ::_exit(128 + which);
 }
 
 }  // namespace
 
-void catchInterruptions()
+void endOnInterruptions()
 {
     struct sigaction action {};
-    action.sa_handler = note;
+    action.sa_handler = endNow;
     sigemptyset(&action.sa_mask);
-    // Reads and writes carry on after the signal; a merge blocked on a
-    // silent pipe waits for its data, or for the second signal.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int which : {SIGINT, SIGTERM, SIGHUP})
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int which : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (::sigaction(which, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(which, &action, nullptr);
+    }
 }
 
-void throwIfInterrupted()
+void progressLineShownOn(int fd)
 {
-    if (arrived != 0)
-        throw Interrupted{arrived};
-}
-
-void endBy(int which)
-{
-    ::signal(which, SIG_DFL);
-    ::raise(which);
-    ::_exit(128 + which);
+    lineTerminal = fd;
 }
 
 }  // namespace velmor::cli

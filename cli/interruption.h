@@ -1,20 +1,25 @@
 #pragma once
-// Ctrl-C, a hang-up or a kill during a merge must not leave a half-written
-// temporary file beside the target. The signal is only noted; the merge
-// stops at its next piece by throwing Interrupted, which unwinds through the
-// save (removing its temporary file), and the program then ends by the same
-// signal, as a shell expects. A second signal ends the program at once.
+// Ctrl-C, a hang-up or a kill ends velmor-merge at once, also while it
+// waits on a silent pipe or a terminal, with the status a shell expects of
+// a program ended by that signal (128 + its number). Nothing needs to be
+// undone first: the text for -o is written into a file without a name,
+// which the target's name reaches only when complete, so the target stays
+// as it was; the progress line is cleared and a save's temporary file, on
+// a file system that has no unnamed files, is removed.
 namespace velmor::cli {
 
+// Ends the program on SIGINT, SIGTERM and SIGHUP from now on, except for
+// those ignored when it started (nohup), which stay ignored.
+void endOnInterruptions();
+// The terminal that shows the progress line now, to be cleared when a
+// signal ends the program; -1 when none shows it.
+void progressLineShownOn(int fd);
+
+// What the merge loop still asks between pieces; the signal no longer waits
+// for it, so it never throws.
 struct Interrupted {
     int signal;
 };
-
-// Notes SIGINT, SIGTERM and SIGHUP from now on.
-void catchInterruptions();
-// Throws Interrupted when one of them has arrived.
-void throwIfInterrupted();
-// Ends the process by `signal`, with its default effect.
-[[noreturn]] void endBy(int signal);
+inline void throwIfInterrupted() {}
 
 }  // namespace velmor::cli

@@ -1,6 +1,5 @@
 // velmor-merge: the merge of the Velmor Merger window for scripts and
 // servers, the same bytes and the same messages, without a window.
-#include <signal.h>
 #include <unistd.h>
 
 #include <new>
@@ -12,31 +11,40 @@
 #include "file_io.h"
 #include "interruption.h"
 #include "merge_command.h"
+#include "quoted_names.h"
 
 namespace {
 
 using namespace velmor::cli;
 
-void printError(const std::string& message)
+// `names`: the file names the message may hold, to be quoted there.
+void printError(const std::string& message, const std::vector<std::string>& names = {})
 {
-    velmor::writeAll(STDERR_FILENO, "velmor-merge: " + message + "\n");
+    velmor::writeAll(STDERR_FILENO, "velmor-merge: " + withNamesQuoted(message, names) + "\n");
+}
+
+std::vector<std::string> namesIn(const MergeRequest& request)
+{
+    std::vector<std::string> names = request.sources;
+    if (request.target)
+        names.push_back(*request.target);
+    return names;
 }
 
 int merge(const MergeRequest& request)
 {
-    // A reader that goes away (`| head`) shows as a failed write, with a
-    // message and exit status 1, rather than as a silent death.
-    ::signal(SIGPIPE, SIG_IGN);
-    catchInterruptions();
+    // SIGPIPE keeps its default: a reader that goes away (`| head`) ends
+    // the program quietly, as it ends any filter. A save to a FIFO holds
+    // it back and reports the broken pipe instead.
+    endOnInterruptions();
     try {
         MergeCommand(request).run();
         return 0;
     } catch (const velmor::Exception& e) {
-        printError(e.reason().empty() ? std::string(e.what()) : e.what() + std::string(": ") + e.reason());
+        printError(e.reason().empty() ? std::string(e.what()) : e.what() + std::string(": ") + e.reason(),
+                   namesIn(request));
     } catch (const std::bad_alloc&) {
         printError(velmor::EOutOfMemory().what());
-    } catch (const Interrupted& interrupted) {
-        endBy(interrupted.signal);
     }
     return 1;
 }

@@ -20,14 +20,11 @@ constexpr std::size_t bufferSize = largestWrite;
 // a pass over the bytes.
 constexpr std::size_t directPiece = 64 * 1024;
 
-[[noreturn]] void saveFailed()
-{
-    throw EOutOfResources(messages::saveFailed);
-}
-
 }  // namespace
 
-OutputWriter::OutputWriter(int fd) : fd_(fd), buffer_(new char[bufferSize]) {}
+OutputWriter::OutputWriter(int fd, std::string name)
+    : fd_(fd), name_(std::move(name)), buffer_(new char[bufferSize])
+{}
 
 void OutputWriter::write(std::string_view piece)
 {
@@ -53,7 +50,7 @@ void OutputWriter::send(std::string_view bytes)
     if (bytes.empty())
         return;
     if (!writeAll(fd_, bytes))
-        saveFailed();
+        throw EOutOfResources(messages::saveFailed, (name_.empty() ? "" : name_ + ": ") + systemReason(errno));
     written_ += bytes.size();
     if (writingBehind_)
         behind_.wrote(fd_, behindStart_ + written_);

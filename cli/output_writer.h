@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "file_io.h"
@@ -15,13 +16,16 @@ namespace velmor::cli {
 
 class OutputWriter {
 public:
-    explicit OutputWriter(int fd);
+    // `name` stands for the descriptor in the reasons of failures; without
+    // it they give only the system's error.
+    explicit OutputWriter(int fd, std::string name = {});
     OutputWriter(const OutputWriter&) = delete;
     OutputWriter& operator=(const OutputWriter&) = delete;
 
     // EOutOfResources("Failed to Save Stream") when the descriptor refuses
-    // bytes: a full disk, a closed pipe (SIGPIPE must be ignored), an I/O
-    // error. Interrupted and short writes are carried on.
+    // bytes: a full disk, a closed pipe (where SIGPIPE is ignored), an I/O
+    // error; the reason names the descriptor and the system's error.
+    // Interrupted and short writes are carried on.
     void write(std::string_view piece);
     void flush();
 
@@ -43,6 +47,7 @@ private:
     void send(std::string_view bytes);
 
     int fd_;
+    std::string name_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     ByteCount written_ = 0;  // bytes that have gone out to fd_

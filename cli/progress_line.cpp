@@ -1,9 +1,13 @@
 #include "progress_line.h"
 
+#include <sys/ioctl.h>
+
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "file_io.h"
+#include "interruption.h"
 
 namespace velmor::cli {
 
@@ -42,23 +46,36 @@ ProgressLine::~ProgressLine()
     clear();
 }
 
-std::string ProgressLine::text(ByteCount done, std::optional<ByteCount> total, double seconds)
+std::string ProgressLine::text(ByteCount done, std::optional<ByteCount> total, double seconds, std::size_t width)
 {
     const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.0f MB/s", rate / 1e6);
-    std::string line = "velmor-merge: ";
+    std::vector<std::string> parts;
     if (total) {
         const ByteCount shown = done < *total ? done : *total;
         const int percent = *total ? static_cast<int>(shown * 100 / *total) : 100;
-        line += std::to_string(percent) + "% of " + amount(*total) + ", ";
+        parts.push_back(std::to_string(percent) + "% of " + amount(*total));
     } else {
-        line += amount(done) + ", ";
+        parts.push_back(amount(done));
     }
-    line += std::string(speed) + ", " + clockTime(seconds) + " elapsed";
+    parts.push_back(speed);
+    parts.push_back(clockTime(seconds) + " elapsed");
     if (total && rate > 0 && done < *total)
-        line += ", " + clockTime(static_cast<double>(*total - done) / rate) + " left";
-    return line;
+        parts.push_back(clockTime(static_cast<double>(*total - done) / rate) + " left");
+    std::string line = "velmor-merge: " + parts.front();
+    for (std::size_t i = 1; i < parts.size() && line.size() + 2 + parts[i].size() <= width; ++i)
+        line += ", " + parts[i];
+    return line.substr(0, width);
+}
+
+std::size_t ProgressLine::width() const
+{
+    winsize size {};
+    if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return std::string::npos;
+    // The last column stays free: a line that fills it wraps on some terminals.
+    return size.ws_col - 1u;
 }
 
 void ProgressLine::update(ByteCount done)
@@ -71,14 +88,16 @@ void ProgressLine::update(ByteCount done)
     // Back to the line's start, the new text, and away with any rest of the
     // longer text before it.
     // A terminal that refuses the line costs nothing but the line.
-    (void)writeAll(fd_, "\r" + text(done, total_, seconds) + "\033[K");
+    (void)writeAll(fd_, "\r" + text(done, total_, seconds, width()) + "\033[K");
     shown_ = true;
+    progressLineShownOn(fd_);
 }
 
 void ProgressLine::clear()
 {
     if (!shown_)
         return;
+    progressLineShownOn(-1);
     (void)writeAll(fd_, "\r\033[K");
     shown_ = false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One line on a terminal that tells how far a long merge has come: the
 // share of all source bytes, the speed, the time spent and the time left.
-// It rewrites itself a few times a second and is cleared at the end.
+// It rewrites itself a few times a second and is cleared at the end. It
+// stays shorter than the terminal is wide, whatever the width, also after
+// the window was resized: a line that wrapped could not be rewritten.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -27,10 +29,16 @@ public:
     // Removes the line, so a message or the shell's prompt starts clean.
     void clear();
 
-    // The line's text, apart from the terminal's control codes.
-    static std::string text(ByteCount done, std::optional<ByteCount> total, double seconds);
+    // The line's text, apart from the terminal's control codes, in at most
+    // `width` characters: the parts at its end are left out where they do
+    // not fit, and the rest is cut.
+    static std::string text(ByteCount done, std::optional<ByteCount> total, double seconds,
+                            std::size_t width = std::string::npos);
 
 private:
+    // The columns the line may take on the terminal now.
+    std::size_t width() const;
+
     int fd_;
     std::optional<ByteCount> total_;
     Clock::time_point start_ = Clock::now();

@@ -6,7 +6,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <fstream>
@@ -90,6 +92,28 @@ Destination resolve(const std::string& path)
     }
     cannotCreate(path, ELOOP);
 }
+
+// The name of a save's unfinished file, where a signal handler may read it
+// at any moment: `named` is cleared before the name changes and set after.
+char unfinishedName[PATH_MAX];
+volatile sig_atomic_t named = 0;
+
+// Notes `name` as the unfinished file until the object goes.
+class UnfinishedFile {
+public:
+    explicit UnfinishedFile(const std::string& name)
+    {
+        if (name.size() >= sizeof unfinishedName)
+            return;
+        name.copy(unfinishedName, name.size());
+        unfinishedName[name.size()] = '\0';
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        named = 1;
+    }
+    ~UnfinishedFile() { named = 0; }
+    UnfinishedFile(const UnfinishedFile&) = delete;
+    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+};
 
 std::string randomSuffix()
 {
@@ -209,6 +233,7 @@ bool linkOver(int fd, const Destination& to)
         if (errno != EEXIST || attempt == 100)
             return false;
     }
+    const UnfinishedFile unfinished(tempName);
     if (::rename(tempName.c_str(), to.file.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempName.c_str());
@@ -260,6 +285,7 @@ bool copyIntoUnnamed(const Destination& to, const TargetContent& content)
 void replaceAtomically(const Destination& to, FileDescriptor& temp, const std::string& tempName,
                        const ContentWriter& writeContent)
 {
+    const UnfinishedFile unfinished(tempName);
     if (to.existing)
         keepAttributes(temp.get(), *to.existing);
     bool filled = false;
@@ -336,6 +362,12 @@ bool isWritable(const std::string& file)
 }
 
 }  // namespace
+
+void removeUnfinishedSaveFile() noexcept
+{
+    if (named)
+        ::unlink(unfinishedName);
+}
 
 SaveOutcome writeTargetFile(const std::string& path, const TargetContent& content)
 {

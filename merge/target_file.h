@@ -48,6 +48,12 @@ enum class SaveOutcome {
 // error, after the path for a save that broke off.
 SaveOutcome writeTargetFile(const std::string& path, const TargetContent& content);
 
+// Removes the file that a save now in progress has named beside the
+// target (on a file system without unnamed files, or for the moment before
+// its rename), if any. Only async-signal-safe calls: for a signal handler
+// that ends the program.
+void removeUnfinishedSaveFile() noexcept;
+
 // The same for content of unknown length, such as a stream.
 inline void writeTargetFile(const std::string& path, const ContentWriter& writeContent)
 {

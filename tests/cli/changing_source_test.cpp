@@ -25,7 +25,7 @@ TEST(ChangingSourceTest, ASourceWrittenWhileItIsReadEndsTheRun)
         // The program has read the first piece of the source when the first
         // bytes come out, and waits for them to be read before it goes on.
         Invocation invocation{{"-q", first, path, first}};
-        invocation.onceOutputFlows = [&] { change.apply(dir, path); };
+        invocation.onceOutputFlows = [&](int) { change.apply(dir, path); };
         const Outcome outcome = testing::runMerge(invocation);
         if (change.fails) {
             EXPECT_EQ(outcome.status, 1);

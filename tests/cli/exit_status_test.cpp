@@ -1,8 +1,10 @@
 // How velmor-merge ends, for every kind of failure: the exit status, the
 // message on standard error and what reached standard output.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,8 +101,15 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
          1,
          "velmor-merge: Cannot create file @folder: Is a directory\n",
          ""},
-        {"target refuses bytes", {"--output=/dev/full", "@a.pgn"}, 1, "velmor-merge: Failed to Save Stream\n", ""},
-        {"reader went away", {"@a.pgn"}, 1, "velmor-merge: Failed to Save Stream\n", "", {}, true},
+        {"target refuses bytes",
+         {"--output=/dev/full", "@a.pgn"},
+         1,
+         "velmor-merge: Failed to Save Stream: No space left on device\n",
+         ""},
+        // As a broken pipe ends any filter: by SIGPIPE, without a word.
+        {"reader went away", {"@a.pgn"}, 128 + SIGPIPE, "", "", {}, true},
+        {"-o - is standard output", {"-o", "-", "@a.pgn"}, 0, "", a},
+        {"-o - twice", {"-o-", "-o", "-", "@a.pgn"}, 2, std::string("velmor-merge: more than one target (-o) given\n") + tryHelp, ""},
         {"unknown short option", {"-x", "@a.pgn"}, 2, std::string("velmor-merge: unknown option '-x'\n") + tryHelp, ""},
         {"unknown long option",
          {"@a.pgn", "--fast"},
@@ -127,6 +136,17 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
         EXPECT_EQ(outcome.err, expand(c.err));
         EXPECT_EQ(outcome.out, c.out);
     }
+    EXPECT_FALSE(std::filesystem::exists("-")) << "-o - made a file named -";
+}
+
+// A name with a line end or an escape sequence reaches the terminal quoted,
+// as coreutils shows it, so the message stays one line of plain text.
+TEST_F(ExitStatusTest, NamesWithControlCharactersAreQuoted)
+{
+    const std::string folder = dir.path("");
+    const Outcome outcome = testing::runMerge({dir.path("a\nb.pgn")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "velmor-merge: Cannot open file '" + folder + "a'$'\\n''b.pgn': No such file or directory\n");
 }
 
 TEST(HelpAndVersionTest, PrintToStandardOutputAndSucceed)

@@ -1,9 +1,8 @@
-// What a failed or interrupted run leaves behind: with -o the target as it
+// What a failed run leaves behind: with -o the target as it
 // was and no stray file beside it; towards standard output the text of the
 // sources before the failing one, and nothing of the failing one where
 // standard output is a file.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,20 +67,6 @@ TEST_F(FailedRunTest, TargetStaysAsItWasWhenASourceFails)
         EXPECT_NE(outcome.err, "");
         expectTargetUntouched();
     }
-}
-
-TEST_F(FailedRunTest, InterruptedRunLeavesTargetAndFolderAsTheyWere)
-{
-    Invocation invocation{{"-o", target, first, "-"}};
-    invocation.feed = [](int fd, int child) {
-        const std::string games(MiB, 'g');
-        (void)!::write(fd, games.data(), games.size());
-        ::kill(child, SIGTERM);
-        (void)!::write(fd, games.data(), games.size());
-    };
-    const Outcome outcome = testing::runMerge(invocation);
-    EXPECT_EQ(outcome.status, 128 + SIGTERM) << outcome.err;
-    expectTargetUntouched();
 }
 
 TEST_F(FailedRunTest, StandardOutputKeepsTheSourcesBeforeTheFailingOne)

@@ -69,14 +69,14 @@ public:
         closeOnce(inputWrite_);
     }
     // Reads the output pipe to its end, calling the hook after the first bytes.
-    void readOutput(const Invocation& run)
+    void readOutput(const Invocation& run, pid_t child)
     {
         if (outputRead_ < 0)
             return;
         char buffer[65536];
         for (ssize_t n; (n = ::read(outputRead_, buffer, sizeof buffer)) > 0;) {
             if (piped_.empty())
-                run.onceOutputFlows();
+                run.onceOutputFlows(child);
             piped_.append(buffer, static_cast<std::size_t>(n));
         }
         closeOnce(outputRead_);
@@ -174,7 +174,7 @@ Outcome runMerge(const Invocation& run)
     check(spawned, "spawn");
     streams.closeParentEnds();
     streams.sendInput(run, child);
-    streams.readOutput(run);
+    streams.readOutput(run, child);
     Outcome outcome;
     outcome.status = statusOf(child);
     outcome.out = streams.output(run);

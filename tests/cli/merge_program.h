@@ -20,9 +20,9 @@ struct Invocation {
     // Standard output: captured unless one of these is given.
     std::optional<std::string> outputFile;  // opened for appending
     bool outputToClosedPipe = false;        // a reader that went away
-    // Or read through a pipe, and this called once its first bytes came,
-    // while the program waits for the rest to be read.
-    std::function<void()> onceOutputFlows;
+    // Or read through a pipe, and this called with the child's id once its
+    // first bytes came, while the program waits for the rest to be read.
+    std::function<void(int child)> onceOutputFlows;
     // Standard error: captured unless this names a terminal to use.
     std::optional<std::string> errorTerminal;
 };

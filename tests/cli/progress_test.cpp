@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "merge_program.h"
 #include "temp_dir.h"
@@ -24,9 +26,11 @@ using testing::TempDir;
 // the program drew on it.
 class Terminal {
 public:
-    Terminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY))
+    explicit Terminal(unsigned short columns = 80) : master_(::posix_openpt(O_RDWR | O_NOCTTY))
     {
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+        const winsize size{24, columns, 0, 0};
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0 &&
+            ::ioctl(master_, TIOCSWINSZ, &size) == 0)
             name_ = ::ptsname(master_);
     }
     ~Terminal()
@@ -88,6 +92,36 @@ TEST(ProgressTest, LineOnATerminalIsRewrittenAndClearedAtTheEnd)
     EXPECT_EQ(shown.find('\n'), std::string::npos) << "the line stays one line: " << shown;
     ASSERT_GE(shown.size(), 4u);
     EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << "not cleared at the end";
+}
+
+// Each drawing of the line: the text between a carriage return and the
+// erasing of the line's rest.
+std::vector<std::string> drawings(const std::string& shown)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r', at + 1)) {
+        const auto end = shown.find("\033[K", at);
+        if (end == std::string::npos)
+            break;
+        lines.push_back(shown.substr(at + 1, end - at - 1));
+    }
+    return lines;
+}
+
+TEST(ProgressTest, LineFitsANarrowTerminal)
+{
+    Terminal terminal(40);
+    ASSERT_FALSE(terminal.name().empty());
+    TempDir dir;
+    Invocation invocation{{"-o", dir.path("target.pgn"), dir.write("first.pgn", "a\n"), "-"}};
+    invocation.feed = trickle;
+    invocation.errorTerminal = terminal.name();
+    const Outcome outcome = testing::runMerge(invocation);
+    EXPECT_EQ(outcome.status, 0);
+    const auto lines = drawings(terminal.drain());
+    ASSERT_GT(lines.size(), 1u) << "the line was drawn";
+    for (const std::string& line : lines)
+        EXPECT_LT(line.size(), 40u) << line;
 }
 
 TEST(ProgressTest, QuietDrawsNothing)

@@ -28,5 +28,21 @@ TEST(ProgressTextTest, ShareSpeedAndTimes)
         EXPECT_EQ(ProgressLine::text(c.done, c.total, c.seconds), c.text);
 }
 
+// The line never reaches the terminal's last column: the parts at its end
+// go first, and a terminal too narrow for the share gets it cut.
+TEST(ProgressTextTest, FitsTheWidthItIsGiven)
+{
+    const std::pair<std::size_t, const char*> cases[] = {
+        {200, "velmor-merge: 50% of 300 MB, 75 MB/s, 0:02 elapsed, 0:02 left"},
+        {61, "velmor-merge: 50% of 300 MB, 75 MB/s, 0:02 elapsed, 0:02 left"},
+        {60, "velmor-merge: 50% of 300 MB, 75 MB/s, 0:02 elapsed"},
+        {49, "velmor-merge: 50% of 300 MB, 75 MB/s"},
+        {35, "velmor-merge: 50% of 300 MB"},
+        {10, "velmor-mer"},
+    };
+    for (const auto& [width, text] : cases)
+        EXPECT_EQ(ProgressLine::text(150'000'000, 300'000'000, 2.0, width), text) << width;
+}
+
 }  // namespace
 }  // namespace velmor::cli
