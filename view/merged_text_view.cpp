@@ -13,6 +13,7 @@
 
 #include "laid_out_lines.h"
 #include "line_window.h"
+#include "merged_text_accessible.h"
 #include "selection_text.h"
 #include "text_lines.h"
 
@@ -31,6 +32,7 @@ bool isOwnShortcut(QKeyEvent* event)
 
 MergedTextView::MergedTextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    installMergedTextAccessible();
     // The merged text sits on the button face, not on the usual window colour.
     QPalette colours = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -49,6 +51,7 @@ void MergedTextView::setSource(MergedTextSource* source)
 {
     subscription_.reset();
     source_ = source;
+    const CursorModel before = cursorModel_;
     cursorModel_.place(TextPosition{}, false);
     topLine_ = 0;
     scrollX_ = 0;
@@ -57,6 +60,7 @@ void MergedTextView::setSource(MergedTextSource* source)
     if (source_)
         subscription_ = source_->subscribe([this] { followSource(); });
     refresh();
+    announceCursor(before);
 }
 
 // Runs inside every Clear and Append, while a merge run holds the GUI
@@ -69,7 +73,9 @@ void MergedTextView::followSource()
     // Appending leaves every position valid; only a shrunk text moves them.
     if (size < knownSize_) {
         widestPainted_ = 0;
+        const CursorModel before = cursorModel_;
         cursorModel_.clampTo(laidOutLines());
+        announceCursor(before);
     }
     knownSize_ = size;
     if (refreshPending_)
@@ -314,8 +320,10 @@ void MergedTextView::selectAll()
 {
     if (!source_)
         return;
+    const CursorModel before = cursorModel_;
     cursorModel_.selectAll(laidOutLines());
     viewport()->update();
+    announceCursor(before);
 }
 
 bool MergedTextView::copy()
@@ -340,13 +348,35 @@ bool MergedTextView::copy()
 
 void MergedTextView::placeCursor(TextPosition position, bool select)
 {
+    const CursorModel before = cursorModel_;
     cursorModel_.place(position, select);
     viewport()->update();
+    announceCursor(before);
+}
+
+void MergedTextView::select(TextPosition anchor, TextPosition cursor)
+{
+    cursorModel_.forgetGoalX();
+    const CursorModel before = cursorModel_;
+    cursorModel_.place(anchor, false);
+    cursorModel_.place(cursor, true);
+    viewport()->update();
+    ensureCursorVisible();
+    announceCursor(before);
+}
+
+void MergedTextView::announceCursor(const CursorModel& before)
+{
+    const bool caretMoved = before.cursor() != cursorModel_.cursor();
+    const bool selectionChanged =
+        (before.hasSelection() || cursorModel_.hasSelection()) && before.selection() != cursorModel_.selection();
+    announceCursorChange(this, caretMoved, selectionChanged);
 }
 
 void MergedTextView::move(CursorMotion motion, bool select)
 {
     const LineNumber page = LineNumber(rowsPerPage());
+    const CursorModel before = cursorModel_;
     cursorModel_.move(motion, select, laidOutLines(), page);
     // A page key moves the text by a page as well as the cursor.
     if (motion == CursorMotion::PageDown)
@@ -355,23 +385,23 @@ void MergedTextView::move(CursorMotion motion, bool select)
         scrollToLine(topLine_ > page ? topLine_ - page : 0);
     viewport()->update();
     ensureCursorVisible();
+    announceCursor(before);
 }
 
-void MergedTextView::ensureCursorVisible()
+void MergedTextView::scrollTo(TextPosition position)
 {
-    const TextPosition cursor = cursorModel_.cursor();
     const LineNumber rows = LineNumber(rowsPerPage());
-    if (cursor.line < topLine_)
-        scrollToLine(cursor.line);
-    else if (cursor.line >= topLine_ + rows)
-        scrollToLine(cursor.line - rows + 1);
+    if (position.line < topLine_)
+        scrollToLine(position.line);
+    else if (position.line >= topLine_ + rows)
+        scrollToLine(position.line - rows + 1);
 
-    const LineWindow line = lineWindow(cursor.line);
+    const LineWindow line = lineWindow(position.line);
     widenTo(line.width());
     // Widened now or by a paint whose update of the bars is still to come.
     if (contentWidth() > maxScrollX_ + viewport()->width())
         updateScrollBars();
-    const double x = std::round(line.xOf(cursor.column));
+    const double x = std::round(line.xOf(position.column));
     const double room = std::max(0, viewport()->width() - 2 * kMargin - 1);
     if (x < scrollX_)
         scrollToX(x);

@@ -38,6 +38,15 @@ public:
     // The viewport point in the middle of the row at `position`.
     QPoint pointAt(TextPosition position) const;
     TextPosition cursorPosition() const { return cursorModel_.cursor(); }
+    // Where the selection began; the cursor's place when there is none.
+    TextPosition anchorPosition() const { return cursorModel_.anchor(); }
+    // Selects from `anchor` to `cursor` (nothing when they are equal), as
+    // a screen reader may ask, and scrolls the cursor into sight.
+    void select(TextPosition anchor, TextPosition cursor);
+    // Scrolls so that `position` is in sight; the cursor stays.
+    void scrollTo(TextPosition position);
+    // The text shown, or none.
+    const MergedTextSource* source() const { return source_; }
     // The stored bytes of the selection, CR LF pairs included; throws
     // std::runtime_error when the text cannot be read.
     std::string selectedBytes() const;
@@ -71,7 +80,9 @@ private:
     void syncScrollBarValues();
     void scrollToLine(LineNumber top);
     void scrollToX(double x);
-    void ensureCursorVisible();
+    void ensureCursorVisible() { scrollTo(cursorModel_.cursor()); }
+    // Tells assistive technology what changed since `before`.
+    void announceCursor(const CursorModel& before);
     void move(CursorMotion motion, bool select);
     void placeCursor(TextPosition position, bool select);
     void paintLine(QPainter& painter, const LineWindow& line, LineNumber number, QPointF origin, double left,
