@@ -23,6 +23,7 @@
 #include "qt_save_dialog.h"
 #include "qt_source_list.h"
 #include "qt_status_panels.h"
+#include "screen_reader_names.h"
 #include "task_bar_progress.h"
 #include "tool_bar.h"
 #include "ui_aa.h"
@@ -59,6 +60,7 @@ TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent) : QMainWind
     sourceList_ = std::make_unique<QtSourceList>(*lb_Main);
     panels_ = std::make_unique<QtStatusPanels>(*StatusBar1);
     setUpMergeRun();
+    nameForScreenReaders(*this, *panels_);
     workflow_ = std::make_unique<velmor::MergeWorkflow>(
         velmor::WorkflowParts{*sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox,
                               *executor_},
@@ -100,7 +102,7 @@ void TfrmZOZIdaviz::loadLayout()
 
 void TfrmZOZIdaviz::setUpComponents()
 {
-    for (QToolButton* button : {btnOpen, btnSave, btnUp, btnDown, btnDelete, btnStart})
+    for (QToolButton* button : commandButtons())
         button->setIcon(il_Main->image(button->property("imageIndex").toInt()));
 
     // The left pane keeps its width when the window grows; a drag can
@@ -172,9 +174,9 @@ void TfrmZOZIdaviz::FormCreate()
 {
     setWindowTitle(QString::fromUtf8(applicationTitle));
 
-    const std::array<QToolButton*, 6> commandButtons = {btnOpen, btnSave, btnUp, btnDown, btnDelete, btnStart};
-    for (std::size_t i = 0; i < commandButtons.size(); ++i)
-        commandButtons[i]->setProperty("hint", QString::fromUtf8(hintTable[i]));
+    const std::array<QToolButton*, 6> buttons = commandButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setProperty("hint", QString::fromUtf8(hintTable[i]));
 
     for (FileDialogSettings* dialog : {&od_Main->settings, &sd_Main->settings}) {
         dialog->defaultExt = pgnExtension;

@@ -84,6 +84,12 @@ public:
     QStatusBar* StatusBar2 = nullptr;
     PaneSplitter* Splitter1 = nullptr;
 
+    // The six command buttons in the order of the hint table.
+    std::array<QToolButton*, 6> commandButtons() const
+    {
+        return {btnOpen, btnSave, btnUp, btnDown, btnDelete, btnStart};
+    }
+
     // Event handlers.
     void FormCreate();
     void btnOpenClick();

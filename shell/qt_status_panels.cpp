@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "progress_panel.h"
+#include "status_panel_accessible.h"
 
 namespace {
 
@@ -51,7 +52,9 @@ QtStatusPanels::QtStatusPanels(QStatusBar& bar) : bar_(bar)
 
 void QtStatusPanels::SetText(Panel panel, const std::string& text)
 {
-    this->panel(panel)->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    QLabel* label = this->panel(panel);
+    label->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    announceStatusPanelChange(*label);
 }
 
 QLabel* QtStatusPanels::panel(Panel panel) const

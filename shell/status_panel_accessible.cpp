@@ -1,0 +1,94 @@
+#include "status_panel_accessible.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+#include "accessible_events.h"
+#include "accessible_mark.h"
+
+namespace {
+
+// The dynamic property that marks a label as a status panel, and its kind.
+constexpr const char* kKindProperty = "statusPanelKind";
+
+std::optional<StatusPanelKind> kindOf(const QObject& object)
+{
+    const QVariant kind = object.property(kKindProperty);
+    if (!kind.isValid())
+        return std::nullopt;
+    return static_cast<StatusPanelKind>(kind.toInt());
+}
+
+QAccessibleInterface* makeAccessible(const QString& className, QObject* object)
+{
+    auto* label = qobject_cast<QLabel*>(object);
+    if (className != QLatin1String("QLabel") || !label)
+        return nullptr;
+    const std::optional<StatusPanelKind> kind = kindOf(*label);
+    return kind ? new StatusPanelAccessible(label, *kind) : nullptr;
+}
+
+// The percentage at the start of the progress text; 0 for none.
+int shownPercentage(const QString& text)
+{
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\d+"));
+    return leadingNumber.match(text).captured().toInt();
+}
+
+}  // namespace
+
+StatusPanelAccessible::StatusPanelAccessible(QLabel* label, StatusPanelKind kind)
+    : QAccessibleWidget(label, kind == StatusPanelKind::Progress ? QAccessible::ProgressBar : QAccessible::StaticText),
+      kind_(kind)
+{}
+
+QLabel* StatusPanelAccessible::label() const
+{
+    return static_cast<QLabel*>(widget());
+}
+
+void* StatusPanelAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface && kind_ == StatusPanelKind::Progress)
+        return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString StatusPanelAccessible::text(QAccessible::Text kind) const
+{
+    const QString shown = label()->text();
+    switch (kind) {
+    case QAccessible::Name:
+        return shown.isEmpty() ? label()->accessibleName() : label()->accessibleName() + QStringLiteral(": ") + shown;
+    case QAccessible::Value:
+        return shown;
+    default:
+        return QAccessibleWidget::text(kind);
+    }
+}
+
+QVariant StatusPanelAccessible::currentValue() const
+{
+    return shownPercentage(label()->text());
+}
+
+void exposeStatusPanel(QLabel& label, const QString& name, StatusPanelKind kind)
+{
+    // The name of its own: the label then no longer takes its text for its
+    // name, and the text is added to the name here.
+    label.setAccessibleName(name);
+    markForAccessible(label, kKindProperty, static_cast<int>(kind), makeAccessible);
+}
+
+void announceStatusPanelChange(QLabel& label)
+{
+    const std::optional<StatusPanelKind> kind = kindOf(label);
+    if (!kind || !velmor::accessibleEventsHeard())
+        return;
+    QAccessibleEvent nameChanged(&label, QAccessible::NameChanged);
+    velmor::sendAccessibleEvent(nameChanged);
+    if (*kind == StatusPanelKind::Progress) {
+        QAccessibleValueChangeEvent valueChanged(&label, shownPercentage(label.text()));
+        velmor::sendAccessibleEvent(valueChanged);
+    }
+}
