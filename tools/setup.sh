@@ -10,6 +10,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev xvfb xauth 
 packages+=(qt6-translations-l10n)
 # The build renders the PNG icons; the tests validate the desktop metadata.
 packages+=(librsvg2-bin desktop-file-utils appstream)
+# The screen-reader test reads the window over the accessibility bus.
+packages+=(at-spi2-core dbus-daemon python3-pyatspi)
 
 missing=()
 for package in "${packages[@]}"; do
