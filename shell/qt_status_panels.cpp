@@ -72,6 +72,7 @@ void QtStatusPanels::Refresh()
 void QtStatusPanels::SetShare(std::optional<double> share)
 {
     progress_->setShare(share);
+    announceProgressValue(*progress_);
     if (onShare)
         onShare(share);
 }

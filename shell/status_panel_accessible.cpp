@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include "accessible_events.h"
 #include "accessible_mark.h"
+#include "progress_panel.h"
 
 namespace {
 
@@ -33,6 +36,14 @@ int shownPercentage(const QString& text)
 {
     static const QRegularExpression leadingNumber(QStringLiteral("^\\d+"));
     return leadingNumber.match(text).captured().toInt();
+}
+
+int progressValue(const QLabel& label)
+{
+    const auto* panel = dynamic_cast<const ProgressPanel*>(&label);
+    if (panel && panel->share())
+        return static_cast<int>(std::lround(*panel->share() * 100));
+    return shownPercentage(label.text());
 }
 
 }  // namespace
@@ -69,7 +80,7 @@ QString StatusPanelAccessible::text(QAccessible::Text kind) const
 
 QVariant StatusPanelAccessible::currentValue() const
 {
-    return shownPercentage(label()->text());
+    return progressValue(*label());
 }
 
 void exposeStatusPanel(QLabel& label, const QString& name, StatusPanelKind kind)
@@ -87,8 +98,14 @@ void announceStatusPanelChange(QLabel& label)
         return;
     QAccessibleEvent nameChanged(&label, QAccessible::NameChanged);
     velmor::sendAccessibleEvent(nameChanged);
-    if (*kind == StatusPanelKind::Progress) {
-        QAccessibleValueChangeEvent valueChanged(&label, shownPercentage(label.text()));
-        velmor::sendAccessibleEvent(valueChanged);
-    }
+    if (*kind == StatusPanelKind::Progress)
+        announceProgressValue(label);
+}
+
+void announceProgressValue(QLabel& label)
+{
+    if (kindOf(label) != StatusPanelKind::Progress || !velmor::accessibleEventsHeard())
+        return;
+    QAccessibleValueChangeEvent valueChanged(&label, progressValue(label));
+    velmor::sendAccessibleEvent(valueChanged);
 }

@@ -3,7 +3,9 @@
 // is read by its short name and the text it shows ("Item count: 3
 // item(s)"), so a change of the text is a change of the name and is
 // announced as one. The progress panel reads as a progress bar whose value,
-// from 0 to 100, is how far the merge run has come.
+// from 0 to 100, is how far the merge run has come: the share of source
+// bytes done while a run goes on (the panel's fill), else the percentage
+// its text shows.
 #include <QAccessibleWidget>
 
 class QLabel;
@@ -35,3 +37,5 @@ void exposeStatusPanel(QLabel& label, const QString& name, StatusPanelKind kind)
 
 // Tells assistive technology that `label`, a status panel, shows a new text.
 void announceStatusPanelChange(QLabel& label);
+// Tells assistive technology that the progress panel `label` has a new value.
+void announceProgressValue(QLabel& label);

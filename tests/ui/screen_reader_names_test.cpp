@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "merged_text_view.h"
+#include "progress_panel.h"
 #include "recorded_accessible_events.h"
 #include "window_fixture.h"
 
@@ -99,11 +102,30 @@ TEST_F(ScreenReaderTest, AnnouncesTheItemCountAndTheProgressWithTheirTexts)
     EXPECT_EQ(progress->valueInterface()->currentValue().toInt(), 100);
     EXPECT_EQ(progress->valueInterface()->minimumValue().toInt(), 0);
     EXPECT_EQ(progress->valueInterface()->maximumValue().toInt(), 100);
+    // From no bytes done, never back, to all of them.
     std::vector<int> values;
     for (const auto& event : events.of(panelLabel(1), QAccessible::ValueChanged))
         values.push_back(event.value.toInt());
-    EXPECT_EQ(values, (std::vector<int>{50, 100}));
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front(), 0);
+    EXPECT_EQ(values.back(), 100);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(events.of(panelLabel(1), QAccessible::NameChanged).size(), 2u);
+}
+
+TEST_F(ScreenReaderTest, GivesTheFillAsTheProgressValueWhileThereIsOne)
+{
+    show();
+    auto* panel = dynamic_cast<ProgressPanel*>(panelLabel(1));
+    ASSERT_NE(panel, nullptr);
+    QAccessibleValueInterface* value = accessible(panel)->valueInterface();
+    panel->setText(QStringLiteral("33 % complete"));
+    panel->setShare(0.424);
+    EXPECT_EQ(value->currentValue().toInt(), 42);
+    panel->setShare(1.0);
+    EXPECT_EQ(value->currentValue().toInt(), 100);
+    panel->setShare(std::nullopt);
+    EXPECT_EQ(value->currentValue().toInt(), 33);
 }
 
 }  // namespace
