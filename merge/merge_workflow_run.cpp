@@ -67,9 +67,9 @@ std::vector<std::string> MergeWorkflow::allSources() const
 
 void MergeWorkflow::btnStartClick()
 {
-    parts_.text.Clear();
     // The list is read here, on the controls' thread; the run itself never
-    // touches a control.
+    // touches a control. Emptying the text is part of the run: letting go of
+    // a text of gigabytes takes its time too.
     const std::vector<std::string> sources = allSources();
     PanelsObserver observer(parts_.executor, parts_.panels, sourceBytes(sources),
                             [this](int k, int n) { showProgress(k, n); });
@@ -78,7 +78,10 @@ void MergeWorkflow::btnStartClick()
         [&] {
             if (!sources.empty())
                 parts_.panels.SetShare(0.0);
-            parts_.executor.execute([&] { run.run(sources, observer, &parts_.executor.stopRequested()); });
+            parts_.executor.execute([&] {
+                parts_.text.Clear();
+                run.run(sources, observer, &parts_.executor.stopRequested());
+            });
         },
         [&] { parts_.panels.SetShare(std::nullopt); });
     parts_.messages.ShowMessage(messages::importDone);
