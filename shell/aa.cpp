@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QListWidget>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app_title.h"
 #include "error_box.h"
@@ -43,6 +45,17 @@ Service* orPlatform(Service* given, std::unique_ptr<Service>& own, QWidget* pare
     return own.get();
 }
 
+// The left pane starts 181 pixels wide, or as wide as its status panels
+// need to show their texts whole in the platform's font.
+void sizePanes(PaneSplitter& splitter, QGroupBox& leftPane, int windowWidth)
+{
+    // The panels were just added: their sizes have not reached the layouts.
+    for (QLayout* layout : leftPane.findChildren<QLayout*>())
+        layout->invalidate();
+    const int left = std::max(leftPaneWidth, leftPane.minimumSizeHint().width());
+    splitter.setSizes({left, windowWidth - left - splitter.handleWidth()});
+}
+
 }  // namespace
 
 TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent) : QMainWindow(parent), services_(services)
@@ -60,6 +73,7 @@ TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent) : QMainWind
     sourceList_ = std::make_unique<QtSourceList>(*lb_Main);
     panels_ = std::make_unique<QtStatusPanels>(*StatusBar1);
     setUpMergeRun();
+    sizePanes(*Splitter1, *grpListbox, width());
     nameForScreenReaders(*this, *panels_);
     workflow_ = std::make_unique<velmor::MergeWorkflow>(
         velmor::WorkflowParts{*sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox,
@@ -111,7 +125,6 @@ void TfrmZOZIdaviz::setUpComponents()
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setCollapsible(0, true);
     Splitter1->setCollapsible(1, false);
-    Splitter1->setSizes({leftPaneWidth, width() - leftPaneWidth - Splitter1->handleWidth()});
 
     // The panes' children sit 2 pixels inside the etched frame and below a
     // caption strip; the style's own group-box insets would add to that.

@@ -305,17 +305,22 @@ TEST_F(MainWindowTest, ARunPaintsItsProgressAndTheMergedTextAfterwards)
 TEST_F(MainWindowTest, LeftPaneKeepsItsWidthAndPanelOneReachesTheEnd)
 {
     show();
+    // 181 and 81 pixels, or what the status texts need in the platform's font.
+    const int leftWidth = form->grpListbox->width();
+    const QLabel* count = form->StatusBar1->findChild<QLabel*>("panel0");
+    const QLabel* progress = form->StatusBar1->findChild<QLabel*>("panel1");
+    const int countWidth = count->width();
+    EXPECT_GE(leftWidth, 181);
+    EXPECT_GE(countWidth, 81);
     for (const QSize size : {QSize(500, 293), QSize(1000, 600), QSize(640, 400)}) {
         SCOPED_TRACE(size.width());
         form->resize(size);
         QApplication::processEvents();
-        EXPECT_EQ(form->grpListbox->width(), 181);
-        EXPECT_EQ(form->grpMemo->x(), 182);
+        EXPECT_EQ(form->grpListbox->width(), leftWidth);
+        EXPECT_EQ(form->grpMemo->x(), leftWidth + 1);
         EXPECT_EQ(form->grpMemo->geometry().right(), form->width() - 1);
         EXPECT_EQ(form->grpListbox->height(), size.height() - 41);
-        const QLabel* count = form->StatusBar1->findChild<QLabel*>("panel0");
-        const QLabel* progress = form->StatusBar1->findChild<QLabel*>("panel1");
-        EXPECT_EQ(count->width(), 81);
+        EXPECT_EQ(count->width(), countWidth);
         EXPECT_LE(form->StatusBar1->width() - progress->geometry().right(), 4);
         EXPECT_EQ(form->StatusBar1->height(), 19);
         EXPECT_EQ(form->StatusBar2->height(), 19);
@@ -323,7 +328,7 @@ TEST_F(MainWindowTest, LeftPaneKeepsItsWidthAndPanelOneReachesTheEnd)
     form->showMaximized();
     QApplication::processEvents();
     EXPECT_TRUE(form->isMaximized());
-    EXPECT_EQ(form->grpListbox->width(), 181);
+    EXPECT_EQ(form->grpListbox->width(), leftWidth);
 }
 
 TEST_F(MainWindowTest, SplitterDragSnapsKeepsRoomAndCancelsOnEscape)
