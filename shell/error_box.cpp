@@ -1,16 +1,11 @@
 #include "error_box.h"
 
-#include <QMessageBox>
-
-#include "app_title.h"
+#include "platform_message_box.h"
 
 void QtErrorBox::ShowError(const std::string& text)
 {
-    // The message may hold a path: it is decoded here, for display only,
-    // and shown as plain text so nothing in it is taken as markup.
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(applicationTitle),
-                    QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent_);
-    box.setTextFormat(Qt::PlainText);
+    PlatformMessageBox box(QMessageBox::Critical, text, parent_);
+    box.setStandardButtons(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "fit_to_screen.h"
+
 namespace {
 
 void configure(QFileDialog& dialog, const FileDialogRequest& request)
@@ -25,7 +27,9 @@ void configure(QFileDialog& dialog, const FileDialogRequest& request)
 
 FileDialogAnswer QtFileDialogRunner::run(QWidget* parent, const FileDialogRequest& request)
 {
-    QFileDialog dialog(parent);
+    // Qt's own dialog sizes itself for a roomy screen; it is fitted to the
+    // one it opens on.
+    ScreenFitted<QFileDialog> dialog(parent);
     configure(dialog, request);
     FileDialogAnswer answer;
     answer.confirmed = dialog.exec() == QDialog::Accepted;

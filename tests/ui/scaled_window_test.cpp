@@ -1,12 +1,22 @@
-// The window at the scale factor the test runs at: CTest runs these on a
-// 1280x800 screen at the scales 1, 1.5 and 2.
+// The window, its dialogs and its boxes at the scale factor the test runs
+// at: CTest runs these on a 1280x800 screen at the scales 1, 1.5 and 2.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
+#include "error_box.h"
+#include "file_dialog_runner.h"
+#include "no_window_open.h"
+#include "qt_message_box.h"
 #include "window_fixture.h"
 
 namespace {
@@ -68,6 +78,77 @@ TEST_F(ScaledWindowTest, WidestStatusTextsStayClearOfTheirPanelsFrames)
         EXPECT_GE(ink.first, inside + clearance) << "text touches or is cut by the left border";
         EXPECT_LE(ink.last, qFloor(label->width() * dpr) - inside - clearance) << "text cut at the right";
     }
+}
+
+// Runs `show` and checks the window that it opens while it is open: it and
+// its buttons lie within the screen's available area, and every wrapped
+// text is as tall as it needs (a scroll area may hold it). Then closes it.
+void expectModalWithinScreen(const std::function<void()>& show)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        seen = true;
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->metaObject()->className() << " " << window->frameGeometry().width() << "x"
+            << window->frameGeometry().height() << " on " << screen.width() << "x" << screen.height();
+        for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect global(button->mapToGlobal(QPoint()), button->size());
+            EXPECT_TRUE(screen.contains(global)) << button->text().toStdString();
+        }
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->wordWrap() || !label->isVisible())
+                continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "text cut short";
+        }
+        static_cast<QDialog*>(window)->reject();
+    });
+    show();
+    EXPECT_TRUE(seen);
+    expectNoWindowOpen();
+}
+
+TEST(ScaledDialogs, FileDialogsFitTheScreen)
+{
+    for (auto kind : {FileDialogRequest::Kind::Save, FileDialogRequest::Kind::Open}) {
+        FileDialogRequest request;
+        request.kind = kind;
+        request.nameFilters = QStringList{"Partiensammlung (*.pgn)"};
+        expectModalWithinScreen([&] { QtFileDialogRunner().run(nullptr, request); });
+    }
+}
+
+TEST(ScaledDialogs, BoxesFitTheScreenWithRoomForTheirCaption)
+{
+    // A path of thousands of bytes, as a file system allows.
+    std::string longPath = "Cannot open file ";
+    for (int i = 0; i < 700; ++i)
+        longPath += "/games";
+    longPath += ".pgn.";
+    expectModalWithinScreen([&] { QtErrorBox(nullptr).ShowError(longPath); });
+    expectModalWithinScreen([] { QtErrorBox(nullptr).ShowError("Cannot open file /a.pgn."); });
+    expectModalWithinScreen([] { QtMessageBox(nullptr).ShowMessage("Import successful"); });
+
+    // A window manager draws the caption in bold beside the window's icon
+    // and its buttons; a box as narrow as "Import successful" cut it short.
+    int width = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        title = box->windowTitle();
+        static_cast<QDialog*>(box)->reject();
+    });
+    QtMessageBox(nullptr).ShowMessage("Import successful");
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * metrics.height());
 }
 
 }  // namespace
