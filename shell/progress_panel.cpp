@@ -22,7 +22,9 @@ void ProgressPanel::paintEvent(QPaintEvent* event)
     if (share_ && *share_ > 0) {
         // A light tint of the selection colour, so the text over it reads
         // as well as on the bare panel.
-        const QRect inside = contentsRect();
+        // The whole inside of the frame, not only the text's part of it.
+        const int frame = frameWidth();
+        const QRect inside = rect().adjusted(frame, frame, -frame, -frame);
         QRect filled = inside;
         filled.setWidth(static_cast<int>(std::lround(inside.width() * *share_)));
         QColor tint = palette().color(QPalette::Highlight);
