@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, ComponentsCarryTheirNamesAndSitInTheirParents)
         {form->btnStart, "btnStart", "tb_Main", "QToolButton"},
         {form->Splitter1, "Splitter1", "formClient", "PaneSplitter"},
         {form->grpListbox, "grpListbox", "Splitter1", "QGroupBox"},
-        {form->lb_Main, "lb_Main", "grpListbox", "QListWidget"},
+        {form->lb_Main, "lb_Main", "grpListbox", "SourceListBox"},
         {form->StatusBar1, "StatusBar1", "grpListbox", "QStatusBar"},
         {form->grpMemo, "grpMemo", "Splitter1", "QGroupBox"},
         {form->re_Main, "re_Main", "grpMemo", "velmor::MergedTextView"},
