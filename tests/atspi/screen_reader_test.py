@@ -27,6 +27,37 @@ COMMANDS = ["Open source files", "Save target file", "Move up selected item", "M
             "Delete selected item", "Start import of source files"]
 
 
+class Heard:
+    """The events a screen reader listens for to speak changes, as they
+    arrive: (event type, role of its source, detail)."""
+    KINDS = ("object:property-change:accessible-name", "object:property-change:accessible-value",
+             "object:text-caret-moved")
+
+    def __init__(self):
+        import pyatspi
+        self.events = []
+        for kind in self.KINDS:
+            pyatspi.Registry.registerEventListener(self.keep, kind)
+
+    def keep(self, event):
+        # The source of an event may be gone by now (a closed dialog's).
+        try:
+            role = event.source.getRoleName()
+        except Exception:
+            role = None
+        self.events.append((event.type, role, event.detail1))
+
+    def wait_for(self, what, wanted):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+
+        def arrived():
+            while context.iteration(False):
+                pass
+            return wanted in self.events
+        wait_for(what, arrived)
+
+
 def nodes(root):
     """`root` and everything below it, depth first."""
     yield root
@@ -110,7 +141,7 @@ def check_names(window):
     return text
 
 
-def check_merged_text(text):
+def check_merged_text(text, heard):
     shown = MERGED.replace(b"\r\n", b"\n").decode()
     content = text.queryText()
     assert content.characterCount == len(shown), content.characterCount
@@ -124,6 +155,7 @@ def check_merged_text(text):
     assert word[0] == "d4", word
     assert content.setCaretOffset(second)
     wait_for("the caret", lambda: content.caretOffset == second)
+    heard.wait_for("the caret's move", ("object:text-caret-moved", "text", second))
     assert content.setSelection(0, second, second + 6)
     assert content.getSelection(0) == (second, second + 6)
 
@@ -141,11 +173,13 @@ def run(program):
         window = dialog(app, "Velmor Merger 0.0.2")
         wait_for("the window's controls", lambda: find(window, "push button", COMMANDS[0]))
         text = check_names(window)
+        heard = Heard()
 
         press(find(window, "push button", "Open source files"))
         choose_files(app, "Open", '"a.pgn" "b.pgn"', "Open")
         count = find(window, "label", None)
         wait_for("the item count", lambda: fresh_name(count) == "Item count: 2 item(s)")
+        heard.wait_for("the item count's change", ("object:property-change:accessible-name", "label", 0))
 
         press(find(window, "push button", "Start import of source files"))
         message = wait_for("the message after the merge", lambda: next(
@@ -154,7 +188,8 @@ def run(program):
         progress = find(window, "progress bar", None)
         wait_for("the progress", lambda: fresh_name(progress) == "Progress: 100 % complete")
         assert progress.queryValue().currentValue == 100
-        check_merged_text(text)
+        heard.wait_for("the progress's change", ("object:property-change:accessible-value", "progress bar", 0))
+        check_merged_text(text, heard)
         print("The window as a screen reader reads it after the merge:")
         print(reading(window))
 

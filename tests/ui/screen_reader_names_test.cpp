@@ -11,6 +11,7 @@
 #include "merged_text_view.h"
 #include "progress_panel.h"
 #include "recorded_accessible_events.h"
+#include "tool_bar.h"
 #include "window_fixture.h"
 
 namespace {
@@ -48,6 +49,7 @@ TEST_F(ScreenReaderTest, NamesEveryControlForWhatItDoes)
         {form->btnDown, QAccessible::Button, "Move down selected item"},
         {form->btnDelete, QAccessible::Button, "Delete selected item"},
         {form->btnStart, QAccessible::Button, "Start import of source files"},
+        {form->tb_Main, QAccessible::ToolBar, "Commands"},
         {form->lb_Main, QAccessible::List, "Source files"},
         {form->re_Main, QAccessible::EditableText, "Merged text"},
         {panelLabel(0), QAccessible::StaticText, "Item count"},
