@@ -15,11 +15,4 @@ void endOnInterruptions();
 // signal ends the program; -1 when none shows it.
 void progressLineShownOn(int fd);
 
-// What the merge loop still asks between pieces; the signal no longer waits
-// for it, so it never throws.
-struct Interrupted {
-    int signal;
-};
-inline void throwIfInterrupted() {}
-
 }  // namespace velmor::cli

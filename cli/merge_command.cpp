@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "block.h"
 #include "errors.h"
-#include "interruption.h"
 #include "target_file.h"
 
 namespace velmor::cli {
@@ -14,6 +12,7 @@ namespace velmor::cli {
 namespace {
 
 constexpr const char* standardInputName = "(standard input)";
+constexpr const char* standardOutputName = "standard output";
 
 // The bytes a source will give, as far as it can be known beforehand: a
 // path that is no regular file fails at once and gives none.
@@ -72,7 +71,7 @@ void MergeCommand::run()
 
 void MergeCommand::toStandardOutput()
 {
-    OutputWriter out(STDOUT_FILENO);
+    OutputWriter out(STDOUT_FILENO, standardOutputName);
     try {
         mergeInto(out);
     } catch (...) {
@@ -93,8 +92,8 @@ void MergeCommand::toTarget(const std::string& target)
     // the target's name only when complete; a failure thrown from the writer
     // leaves nothing behind and the target as it was.
     // Its length is known only at the end, so it is saved as a stream.
-    writeTargetFile(target, [this](int fd) {
-        OutputWriter out(fd);
+    writeTargetFile(target, [this, &target](int fd) {
+        OutputWriter out(fd, target);
         out.startWritingBehind();
         mergeInto(out);
         out.flush();
@@ -122,16 +121,8 @@ void MergeCommand::append(OutputWriter& out, const Block& block)
 
 void MergeCommand::bytesDone(ByteCount done)
 {
-    // A signal ends the run here, with the source in hand taken back.
-    throwIfInterrupted();
     if (progress_)
         progress_->update(done);
-}
-
-void MergeCommand::sourceDone(int, int)
-{
-    // Also a source without bytes gives a signal its chance.
-    throwIfInterrupted();
 }
 
 }  // namespace velmor::cli

@@ -19,7 +19,7 @@ public:
     explicit MergeCommand(const MergeRequest& request);
 
     // Throws the first failure as a velmor::Exception, with the window's
-    // message for it, or Interrupted.
+    // message for it and the system's reason.
     void run();
 
 private:
@@ -29,7 +29,6 @@ private:
     // Takes the block and its CR LF, or takes them back when it fails.
     static void append(OutputWriter& out, const Block& block);
     void bytesDone(ByteCount done) override;
-    void sourceDone(int k, int n) override;
 
     const MergeRequest& request_;
     std::optional<ProgressLine> progress_;

@@ -50,7 +50,7 @@ void OutputWriter::send(std::string_view bytes)
     if (bytes.empty())
         return;
     if (!writeAll(fd_, bytes))
-        throw EOutOfResources(messages::saveFailed, (name_.empty() ? "" : name_ + ": ") + systemReason(errno));
+        throw EOutOfResources(messages::saveFailed, name_ + ": " + systemReason(errno));
     written_ += bytes.size();
     if (writingBehind_)
         behind_.wrote(fd_, behindStart_ + written_);

@@ -16,9 +16,8 @@ namespace velmor::cli {
 
 class OutputWriter {
 public:
-    // `name` stands for the descriptor in the reasons of failures; without
-    // it they give only the system's error.
-    explicit OutputWriter(int fd, std::string name = {});
+    // `name` stands for the descriptor in the reasons of failures.
+    OutputWriter(int fd, std::string name);
     OutputWriter(const OutputWriter&) = delete;
     OutputWriter& operator=(const OutputWriter&) = delete;
 

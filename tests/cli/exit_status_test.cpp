@@ -28,6 +28,8 @@ struct Case {
     std::string out;
     std::string piped = {};  // standard input through a pipe, when not empty
     bool outputToClosedPipe = false;
+    bool sigpipeIgnored = false;
+    std::string outputFile = {};  // standard output, when not empty; "-": closed
 };
 
 class ExitStatusTest : public ::testing::Test {
@@ -66,6 +68,10 @@ protected:
         if (!c.piped.empty())
             invocation.piped = c.piped;
         invocation.outputToClosedPipe = c.outputToClosedPipe;
+        invocation.sigpipeIgnored = c.sigpipeIgnored;
+        invocation.outputClosed = c.outputFile == "-";
+        if (!c.outputFile.empty() && c.outputFile != "-")
+            invocation.outputFile = c.outputFile;
         return testing::runMerge(invocation);
     }
 
@@ -104,10 +110,38 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
         {"target refuses bytes",
          {"--output=/dev/full", "@a.pgn"},
          1,
-         "velmor-merge: Failed to Save Stream: No space left on device\n",
+         "velmor-merge: Failed to Save Stream: /dev/full: No space left on device\n",
          ""},
-        // As a broken pipe ends any filter: by SIGPIPE, without a word.
+        {"standard output refuses bytes",
+         {"@a.pgn"},
+         1,
+         "velmor-merge: Failed to Save Stream: standard output: No space left on device\n",
+         "",
+         {},
+         false,
+         false,
+         "/dev/full"},
+        {"standard output closed",
+         {"@a.pgn"},
+         1,
+         "velmor-merge: Failed to Save Stream: standard output: Bad file descriptor\n",
+         "",
+         {},
+         false,
+         false,
+         "-"},
+        // As a broken pipe ends any filter: by SIGPIPE, without a word; as
+        // coreutils do, a program that may not die of it says so.
         {"reader went away", {"@a.pgn"}, 128 + SIGPIPE, "", "", {}, true},
+        {"reader went away, SIGPIPE ignored",
+         {"@a.pgn"},
+         1,
+         "velmor-merge: Failed to Save Stream: standard output: Broken pipe\n",
+         "",
+         {},
+         true,
+         true},
+        {"a device as a source", {"/dev/null"}, 1, "velmor-merge: Cannot open file /dev/null: not a regular file\n", ""},
         {"-o - is standard output", {"-o", "-", "@a.pgn"}, 0, "", a},
         {"-o - twice", {"-o-", "-o", "-", "@a.pgn"}, 2, std::string("velmor-merge: more than one target (-o) given\n") + tryHelp, ""},
         {"unknown short option", {"-x", "@a.pgn"}, 2, std::string("velmor-merge: unknown option '-x'\n") + tryHelp, ""},

@@ -85,7 +85,7 @@ public:
     {
         if (run.onceOutputFlows)
             return piped_;
-        return run.outputFile || run.outputToClosedPipe ? "" : TempDir::read(dir_.path("out"));
+        return run.outputFile || run.outputToClosedPipe || run.outputClosed ? "" : TempDir::read(dir_.path("out"));
     }
     std::string errors(const Invocation& run) const { return run.errorTerminal ? "" : TempDir::read(dir_.path("err")); }
 
@@ -115,7 +115,9 @@ private:
     }
     void setOutput(const Invocation& run)
     {
-        if (run.outputFile) {
+        if (run.outputClosed) {
+            check(posix_spawn_file_actions_addclose(&actions_, STDOUT_FILENO), "close");
+        } else if (run.outputFile) {
             open(STDOUT_FILENO, *run.outputFile, O_WRONLY | O_CREAT | O_APPEND);
         } else if (run.outputToClosedPipe || run.onceOutputFlows) {
             int ends[2];
@@ -157,7 +159,8 @@ Outcome runMerge(const Invocation& run)
     check(posix_spawnattr_init(&attributes), "attributes");
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    if (!run.sigpipeIgnored)
+        sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 

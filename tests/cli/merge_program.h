@@ -20,9 +20,12 @@ struct Invocation {
     // Standard output: captured unless one of these is given.
     std::optional<std::string> outputFile;  // opened for appending
     bool outputToClosedPipe = false;        // a reader that went away
+    bool outputClosed = false;              // no standard output at all (>&-)
     // Or read through a pipe, and this called with the child's id once its
     // first bytes came, while the program waits for the rest to be read.
     std::function<void(int child)> onceOutputFlows;
+    // SIGPIPE ignored from the start, as some services start programs.
+    bool sigpipeIgnored = false;
     // Standard error: captured unless this names a terminal to use.
     std::optional<std::string> errorTerminal;
 };
