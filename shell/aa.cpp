@@ -132,6 +132,9 @@ void TfrmZOZIdaviz::setUpComponents()
         pane->setContentsMargins(0, 0, 0, 0);
 
     re_Main->setSource(&mergedText_);
+    // A copy the view refuses says why in the window's error box.
+    re_Main->setCommandGuard(
+        [this](const std::function<void()>& command) { runGuarded(*services_.errorBox, command); });
 
     // The status bars keep the platform's status-bar font, at the form's
     // size: panel 1 of the 181-pixel pane must hold "100 % complete".

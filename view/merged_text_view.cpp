@@ -11,6 +11,8 @@
 #include <cmath>
 #include <exception>
 
+#include "copy_refusal.h"
+#include "errors.h"
 #include "laid_out_lines.h"
 #include "line_window.h"
 #include "merged_text_accessible.h"
@@ -331,19 +333,26 @@ bool MergedTextView::copy()
     const auto [from, to] = cursorModel_.selection();
     if (!source_ || from == to)
         return false;
-    if (selectionSize(*source_, from, to) > kCopyLimit) {
-        QApplication::beep();
-        return false;
-    }
-    // Copying runs in an event handler: running out of memory or a failed
-    // read must not escape into the event loop.
-    try {
-        QGuiApplication::clipboard()->setText(selectedText(*source_, from, to));
-    } catch (const std::exception&) {
-        QApplication::beep();
-        return false;
-    }
+    const ByteCount size = selectionSize(*source_, from, to);
+    if (size > kCopyLimit)
+        throw Exception(copyRefusal(size, kCopyLimit));
+    QGuiApplication::clipboard()->setText(selectedText(*source_, from, to));
     return true;
+}
+
+void MergedTextView::runCommand(const std::function<void()>& command)
+{
+    // The command runs in an event handler: nothing it throws may escape
+    // into the event loop.
+    if (commandGuard_) {
+        commandGuard_(command);
+        return;
+    }
+    try {
+        command();
+    } catch (...) {
+        QApplication::beep();
+    }
 }
 
 void MergedTextView::placeCursor(TextPosition position, bool select)
@@ -423,7 +432,7 @@ bool MergedTextView::event(QEvent* event)
 void MergedTextView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        copy();
+        runCommand([this] { copy(); });
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {

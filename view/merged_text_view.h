@@ -6,6 +6,7 @@
 // live in CursorModel, the scroll bars' scaling in scroll_bar_scale.h.
 #include <QAbstractScrollArea>
 
+#include <functional>
 #include <string>
 
 #include "cursor_model.h"
@@ -23,8 +24,15 @@ class MergedTextView : public QAbstractScrollArea {
 public:
     // A copy larger than this is refused: the clipboard holds the text
     // decoded to UTF-16, twice its size, and a desktop's clipboard is no
-    // place for gigabytes.
+    // place for gigabytes. Producing the text only when another program
+    // asks for it does not help: Qt's X11 clipboard then makes the whole
+    // text at once and keeps it until the transfer ends.
     static constexpr ByteCount kCopyLimit = 64 * 1024 * 1024;
+
+    // Runs a command of the view's own keys (copy) and deals with what it
+    // throws; the window shows it in its error box. Without one an error
+    // only beeps.
+    using CommandGuard = std::function<void(const std::function<void()>&)>;
 
     explicit MergedTextView(QWidget* parent = nullptr);
 
@@ -52,12 +60,15 @@ public:
     std::string selectedBytes() const;
     // Whether a selection is painted: only while the view has the focus.
     bool isSelectionShown() const;
+    void setCommandGuard(CommandGuard guard) { commandGuard_ = std::move(guard); }
 
 public slots:
     // Selects the whole text without reading any of it.
     void selectAll();
-    // Puts the selection on the clipboard; false when there is none or it is
-    // larger than kCopyLimit.
+    // Puts the selection on the clipboard; false when there is none. Throws
+    // velmor::Exception, saying why and how much can be copied, when it is
+    // larger than kCopyLimit, and std::exception when the text cannot be
+    // read or decoded; the clipboard is unchanged then.
     bool copy();
 
 protected:
@@ -74,6 +85,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void runCommand(const std::function<void()>& command);
     void followSource();
     void refresh();
     void updateScrollBars();
@@ -98,6 +110,7 @@ private:
     int rowsPerPage() const;
     double contentWidth() const;
 
+    CommandGuard commandGuard_;
     MergedTextSource* source_ = nullptr;
     ByteCount knownSize_ = 0;
     CursorModel cursorModel_;

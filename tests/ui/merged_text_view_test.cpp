@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "errors.h"
 #include "fake_merged_text.h"
 #include "line_chunks.h"
 #include "line_text.h"
@@ -424,8 +426,24 @@ TEST_F(MergedTextViewTest, SelectsAllWithoutReadingAndRefusesToCopyGigabytes)
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(view.cursorPosition(), (TextPosition{100'000'000, 0}));
-    EXPECT_FALSE(view.copy());
+    try {
+        view.copy();
+        ADD_FAILURE() << "copied 1.7 GB";
+    } catch (const velmor::Exception& e) {
+        EXPECT_STREQ(e.what(), "Cannot copy 1.6 GiB to the clipboard: at most 64 MiB can be copied at once");
+    }
+    // The key goes through the view's guard; what the guard is told is the
+    // window's business.
+    std::vector<std::string> refused;
+    view.setCommandGuard([&](const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const velmor::Exception& e) {
+            refused.push_back(e.what());
+        }
+    });
     key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(refused.size(), 1u);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
