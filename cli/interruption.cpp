@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "target_file.h"
+#include "unfinished_save.h"
 
 namespace velmor::cli {
 

@@ -6,19 +6,17 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <ctime>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "errors.h"
 #include "file_io.h"
 #include "messages.h"
+#include "unfinished_save.h"
 
 namespace velmor {
 
@@ -93,52 +91,16 @@ Destination resolve(const std::string& path)
     cannotCreate(path, ELOOP);
 }
 
-// The name of a save's unfinished file, where a signal handler may read it
-// at any moment: `named` is cleared before the name changes and set after.
-char unfinishedName[PATH_MAX];
-volatile sig_atomic_t named = 0;
-
-// Notes `name` as the unfinished file until the object goes.
-class UnfinishedFile {
-public:
-    explicit UnfinishedFile(const std::string& name)
-    {
-        if (name.size() >= sizeof unfinishedName)
-            return;
-        name.copy(unfinishedName, name.size());
-        unfinishedName[name.size()] = '\0';
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        named = 1;
-    }
-    ~UnfinishedFile() { named = 0; }
-    UnfinishedFile(const UnfinishedFile&) = delete;
-    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
-};
-
-std::string randomSuffix()
-{
-    static std::mt19937_64 generator{std::random_device{}()};
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<int> pick(0, sizeof letters - 2);
-    std::string suffix(10, ' ');
-    for (char& c : suffix)
-        c = letters[pick(generator)];
-    return suffix;
-}
-
-std::string tempNameBeside(const std::string& file)
-{
-    return folderOf(file) + "/.velmor-save-" + randomSuffix() + ".tmp";
-}
-
 // A new, empty file beside `file`. Mode 0666 lets the umask and a default
 // ACL of the folder shape a new target exactly as they would for a plain
 // create. Returns -1 with errno set when the folder takes no new file.
 int createTempBeside(const std::string& file, std::string& tempName)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = tempNameBeside(file);
+        tempName = unfinishedNameBeside(file);
         const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            claimUnfinished(fd);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -225,17 +187,24 @@ bool linkOver(int fd, const Destination& to)
         syncFolder(to.file);
         return true;
     }
+    // Locked before it has the name, so that no other save takes it for a
+    // leftover; a kill before the rename leaves it to the next save.
+    claimUnfinished(fd);
     std::string tempName;
     for (int attempt = 0;; ++attempt) {
-        tempName = tempNameBeside(to.file);
+        tempName = unfinishedNameBeside(to.file);
         if (linkAs(tempName))
             break;
-        if (errno != EEXIST || attempt == 100)
+        if (errno != EEXIST || attempt == 100) {
+            releaseUnfinished(fd);
             return false;
+        }
     }
-    const UnfinishedFile unfinished(tempName);
-    if (::rename(tempName.c_str(), to.file.c_str()) != 0) {
-        const int error = errno;
+    const UnfinishedName unfinished(tempName);
+    const bool renamed = ::rename(tempName.c_str(), to.file.c_str()) == 0;
+    const int error = errno;
+    releaseUnfinished(fd);
+    if (!renamed) {
         ::unlink(tempName.c_str());
         errno = error;
         renameFailed(to);
@@ -285,7 +254,7 @@ bool copyIntoUnnamed(const Destination& to, const TargetContent& content)
 void replaceAtomically(const Destination& to, FileDescriptor& temp, const std::string& tempName,
                        const ContentWriter& writeContent)
 {
-    const UnfinishedFile unfinished(tempName);
+    const UnfinishedName unfinished(tempName);
     if (to.existing)
         keepAttributes(temp.get(), *to.existing);
     bool filled = false;
@@ -363,12 +332,6 @@ bool isWritable(const std::string& file)
 
 }  // namespace
 
-void removeUnfinishedSaveFile() noexcept
-{
-    if (named)
-        ::unlink(unfinishedName);
-}
-
 SaveOutcome writeTargetFile(const std::string& path, const TargetContent& content)
 {
     const Destination to = resolve(path);
@@ -380,6 +343,7 @@ SaveOutcome writeTargetFile(const std::string& path, const TargetContent& conten
         writeToSpecialFile(path, to, content);
         return SaveOutcome::written;
     }
+    removeLeftoversIn(folderOf(to.file));
     if (handOver(to, content))
         return SaveOutcome::linked;
     if (copyIntoUnnamed(to, content))

@@ -40,6 +40,8 @@ enum class SaveOutcome {
 // - A regular target is never written over in place: whatever stops the
 //   save, a kill or a power cut included, leaves it with its old bytes or
 //   its new ones. So where its folder takes no new file, the save fails.
+//   A file that a killed save left beside it is removed by the next save
+//   into that folder (see unfinished_save.h).
 // EFCreateError("Cannot create file <path>") when no file can be written
 // there (missing folder, a folder or read-only file at `path`, a folder
 // that takes no new file...): nothing is written. EOutOfResources("Failed
@@ -47,12 +49,6 @@ enum class SaveOutcome {
 // unchanged and nothing is left behind. The reason names the system's
 // error, after the path for a save that broke off.
 SaveOutcome writeTargetFile(const std::string& path, const TargetContent& content);
-
-// Removes the file that a save now in progress has named beside the
-// target (on a file system without unnamed files, or for the moment before
-// its rename), if any. Only async-signal-safe calls: for a signal handler
-// that ends the program.
-void removeUnfinishedSaveFile() noexcept;
 
 // The same for content of unknown length, such as a stream.
 inline void writeTargetFile(const std::string& path, const ContentWriter& writeContent)

@@ -1,6 +1,8 @@
 // A save killed at any moment (SIGKILL, which nothing can catch) leaves the
-// target with all of its old bytes or all of its new ones, and nothing else
-// in its folder: no half-named file, no file that holds space.
+// target with all of its old bytes or all of its new ones, and no file that
+// holds space. Replacing a file takes a second name for a moment, between
+// the link of the complete new file and its rename over the target: a kill
+// just then leaves that name, which the next save into the folder removes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -108,13 +110,21 @@ Clock::duration runSave(const SavePath& path, const std::string& folder, const s
 }
 
 // What the folder holds besides the target, and whether the target holds
-// more disk space than its bytes need.
-std::string leftovers(const std::string& folder, const std::string& target)
+// more disk space than its bytes need. `stray` counts the files that a kill
+// between link and rename may leave: the complete new text under a save's
+// temporary name.
+std::string leftovers(const std::string& folder, const std::string& target, const std::string& fresh, int& stray)
 {
     std::string found;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().string() != target)
-            found += " stray " + entry.path().filename().string();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().string() == target)
+            continue;
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".velmor-save-", 0) == 0 && TempDir::read(entry.path().string()) == fresh)
+            ++stray;
+        else
+            found += " stray " + name;
+    }
     struct stat st {};
     ::stat(target.c_str(), &st);
     const auto held = static_cast<ByteCount>(st.st_blocks) * 512;
@@ -145,6 +155,7 @@ TEST(KilledSaveTest, TheTargetIsWhollyOldOrWhollyNewAndNothingIsLeftBeside)
             ASSERT_TRUE(TempDir::read(target) == fresh) << path.name << ": the undisturbed save failed";
             int old = 0;
             int whole = 0;
+            int stray = 0;
             constexpr int kills = 10;
             for (int k = 0; k < kills; ++k) {
                 reset();
@@ -154,11 +165,18 @@ TEST(KilledSaveTest, TheTargetIsWhollyOldOrWhollyNewAndNothingIsLeftBeside)
                 whole += now == fresh;
                 EXPECT_TRUE(now == before || now == fresh)
                     << path.name << ", kill " << k << ": a mix of " << now.size() << " bytes";
-                EXPECT_EQ(leftovers(folder, target), "") << path.name << ", kill " << k;
+                EXPECT_EQ(leftovers(folder, target, fresh, stray), "") << path.name << ", kill " << k;
             }
+            // The next save clears what a kill left.
+            reset();
+            runSave(path, folder, target, std::nullopt);
+            int strayAfter = 0;
+            EXPECT_EQ(leftovers(folder, target, fresh, strayAfter), "") << path.name;
+            EXPECT_EQ(strayAfter, 0) << path.name << ": the next save left the killed save's file";
             std::cout << "[ killed   ] " << path.name << (existed ? " over a target" : " to a new target")
                       << ": save of " << std::chrono::duration_cast<std::chrono::microseconds>(length).count()
-                      << " us, " << old << " kills left the old state, " << whole << " the new text\n";
+                      << " us, " << old << " kills left the old state, " << whole << " the new text, " << stray
+                      << " a file beside it\n";
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,6 +274,27 @@ TEST(TargetFileTest, KillDuringSaveKeepsTheOldTarget)
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(TempDir::read(target), "old content");
     EXPECT_EQ(snapshot(folderOf(dir)).size(), 1u) << "the unfinished new file must leave no trace";
+}
+
+// A save killed between link and rename leaves its file under a temporary
+// name; the next save into the folder removes it, but not the file of a
+// save that is still going, which holds it locked.
+TEST(TargetFileTest, TheNextSaveRemovesWhatAKilledSaveLeftBeside)
+{
+    TempDir dir;
+    const std::string target = dir.write("games.pgn", "old");
+    const std::string leftover = dir.write(".velmor-save-k1lled0000.tmp", "new text of a killed save");
+    const std::string going = dir.write(".velmor-save-g01ng00000.tmp", "half of a save still going");
+    const int held = ::open(going.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string other = dir.write(".velmor-save-notes.txt", "not a save's file");
+
+    writeTargetFile(target, writing("new"));
+    EXPECT_EQ(TempDir::read(target), "new");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(going));
+    EXPECT_TRUE(fs::exists(other));
+    ::close(held);
 }
 
 // What a save to `path` ends with: "written" or the error's message.
