@@ -12,6 +12,9 @@ packages+=(qt6-translations-l10n)
 packages+=(librsvg2-bin desktop-file-utils appstream)
 # The screen-reader test reads the window over the accessibility bus.
 packages+=(at-spi2-core dbus-daemon python3-pyatspi)
+# The desktop tests look at the window from outside: an X client of their
+# own (xcb), and a Wayland compositor with Qt's Wayland platform.
+packages+=(libxcb1-dev weston qt6-wayland)
 
 missing=()
 for package in "${packages[@]}"; do
