@@ -1,8 +1,9 @@
 #pragma once
 // The merged text kept in an unnamed file on a disk rather than on the heap,
 // so a merge of several gigabytes costs page cache, not process memory. A
-// sparse line index (one offset every few dozen lines) lets the view find
-// any line quickly at a cost of well under a byte per line. A save onto the
+// sparse line index (the start of every 512th line, and of any line that
+// begins more than 1 MiB past the last one marked) lets the view find any
+// line with a short scan, at a cost of well under a byte per line. A save onto the
 // same file system hands the file itself over as the target, copying
 // nothing; the store then starts a new file for the next text.
 #include <memory>

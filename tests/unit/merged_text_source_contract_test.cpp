@@ -23,24 +23,11 @@ template <typename Text> class MergedTextSourceContract : public ::testing::Test
 
 TYPED_TEST_SUITE(MergedTextSourceContract, testing::MergedTexts, testing::MergedTextName);
 
-// Every byte of `line`, read on where a window handed out less.
-std::string bytesOf(const MergedTextSource& text, const TextLine& line)
-{
-    std::string bytes;
-    while (bytes.size() < line.length()) {
-        const std::string_view piece = text.lineBytes(line, bytes.size(), line.length() - bytes.size());
-        if (piece.empty())
-            break;
-        bytes += piece;
-    }
-    return bytes;
-}
-
 void expectLine(const MergedTextSource& text, const TextLine& line, LineNumber number, const std::string& bytes)
 {
     EXPECT_EQ(line.number(), number);
     EXPECT_EQ(line.length(), bytes.size()) << "line " << number;
-    EXPECT_EQ(bytesOf(text, line), bytes) << "line " << number;
+    EXPECT_EQ(testing::wholeLine(text, line), bytes) << "line " << number;
 }
 
 // Columns of a line: whole, inside, clipped at its end, past it, none.
@@ -122,6 +109,11 @@ std::vector<ReadCase> readCases()
 {
     Lines many = linesOf(manyLines());
     many.push_back("");
+    // Long lines are indexed one by one: an append that does not fit must
+    // take back its long lines too, or the lines after them would be looked
+    // for in the wrong place.
+    const std::string longLine(100'000, 'L');
+    const std::string shorter = longLine.substr(0, 70'000);
     return {
         {"empty", {}, {}, {}},
         {"one block", {}, {append("a")}, {"a", ""}},
@@ -130,6 +122,11 @@ std::vector<ReadCase> readCases()
         {"after clear and a new append", {}, {append("old\nlines"), clear(), append("new")}, {"new", ""}},
         {"after an append that did not fit", 20, {append("kept"), append("far too long to fit")}, {"kept", ""}},
         {"after a block with long lines broke off", {}, {append("a"), appendBroken(manyLines())}, {"a", ""}},
+        {"after a block with long lines did not fit",
+         300'000,
+         {append("a\n" + longLine + "\nb\n"), append("c\n" + longLine + "\n" + longLine + "\nd\n"),
+          append(shorter + "\ne\n")},
+         {"a", longLine, "b", "", shorter, "e", ""}},
     };
 }
 

@@ -52,6 +52,19 @@ inline Step appendBroken(std::string text)
     return {Step::appendBroken, std::move(text)};
 }
 
+// Every byte of `line`, read on where a window handed out less.
+inline std::string wholeLine(const MergedTextSource& text, const TextLine& line)
+{
+    std::string bytes;
+    while (bytes.size() < line.length()) {
+        const std::string_view piece = text.lineBytes(line, bytes.size(), line.length() - bytes.size());
+        if (piece.empty())
+            break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
 constexpr const char* brokenBlockMessage = "File broken.pgn is not an 8-bit text file";
 
 // Makes the changes in order; returns the message of each error a step

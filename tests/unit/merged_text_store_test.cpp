@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "merged_text_steps.h"
 #include "small_disk.h"
 #include "temp_dir.h"
 
@@ -42,19 +43,6 @@ struct LineModel {
     }
 };
 
-// Every byte of `line`, read on where a window handed out less.
-std::string lineText(const MergedTextStore& store, const TextLine& line)
-{
-    std::string text;
-    while (text.size() < line.length()) {
-        const std::string_view piece = store.lineBytes(line, text.size(), line.length() - text.size());
-        if (piece.empty())
-            break;
-        text += piece;
-    }
-    return text;
-}
-
 // The lines as the view reads them: each found alone and on a walk down
 // from the first, with its length and bytes without CR LF, and the bytes
 // between the first line and it; the empty line after the last CR LF too.
@@ -71,7 +59,7 @@ void expectLinesMatch(const MergedTextStore& store, const std::string& text, con
         ASSERT_EQ(found.length(), length) << "line " << line;
         ASSERT_EQ(walked.number(), line);
         ASSERT_EQ(walked.length(), length) << "line " << line;
-        ASSERT_EQ(lineText(store, walked), text.substr(model.starts[line], length)) << "line " << line;
+        ASSERT_EQ(testing::wholeLine(store, walked), text.substr(model.starts[line], length)) << "line " << line;
         ASSERT_EQ(store.bytesBetween(0, line), model.starts[line]) << "line " << line;
     }
     EXPECT_EQ(store.line(count + 5).number(), count) << "past the end: the last, empty line";
@@ -88,83 +76,23 @@ void expectIndexMatches(const MergedTextStore& store, const std::string& text)
     expectLinesMatch(store, text, model);
 }
 
-TEST(MergedTextStoreTest, JoinsBlocksWithAnEmptyLineAfterEach)
+// The store's own reading, beside the merged text's contract: its bytes,
+// CR LF included, and where each line starts.
+TEST(MergedTextStoreTest, HandsOutItsBytesAndLineStarts)
 {
     MergedTextStore store;
-    store.Append(Block("a\r\nb\r\n"));
-    store.Append(Block("c\r\n"));
-
-    EXPECT_EQ(allText(store), "a\r\nb\r\n\r\nc\r\n\r\n");
-    EXPECT_EQ(store.size(), 13u);
-    EXPECT_EQ(store.lineCount(), 5u);
-    const std::vector<ByteOffset> starts{0, 3, 6, 8, 11, 13};
-    for (LineNumber line = 0; line < starts.size(); ++line)
-        EXPECT_EQ(store.lineStart(line), starts[line]) << "line " << line;
-    EXPECT_EQ(store.longestLine(), 1u);
-    EXPECT_EQ(store.bytes(6, 5), "\r\nc\r\n");
-    EXPECT_EQ(store.bytes(11, 100), "\r\n") << "clipped at the end";
-    EXPECT_EQ(store.bytes(13, 1), "");
-    expectIndexMatches(store, allText(store));
-    const TextLine c = store.line(3);
-    EXPECT_EQ(store.lineBytes(c, 0, 100), "c") << "a line's bytes stop before its CR LF";
-    EXPECT_EQ(store.lineBytes(c, 1, 100), "");
-}
-
-TEST(MergedTextStoreTest, EmptyTextAndEmptyBlock)
-{
-    MergedTextStore store;
-    EXPECT_EQ(store.size(), 0u);
-    EXPECT_EQ(store.lineCount(), 0u);
     EXPECT_EQ(store.lineStart(0), 0u);
     EXPECT_EQ(store.bytes(0, 10), "");
 
-    store.Append(Block(""));
-    EXPECT_EQ(allText(store), "\r\n");
-    EXPECT_EQ(store.lineCount(), 1u);
-    EXPECT_EQ(store.lineStart(1), 2u);
-    EXPECT_EQ(store.longestLine(), 0u);
-    expectIndexMatches(store, "\r\n");
-}
-
-TEST(MergedTextStoreTest, BlockBeyondCapacityLeavesTheTextExactlyAsItWas)
-{
-    MergedTextStore store(20);
-    int changes = 0;
-    const Subscription subscription = store.subscribe([&changes] { ++changes; });
     store.Append(Block("a\r\nb\r\n"));
-    store.Append(Block("c\r\n"));  // 13 bytes, 7 left
-    const std::string before = allText(store);
-
-    // "abcd" CR LF CR LF is 8 bytes: one too many. It is also longer than
-    // any line so far, so a leaked index update would show.
-    try {
-        store.Append(Block("abcd"));
-        FAIL() << "the append should not fit";
-    } catch (const EOutOfResources& e) {
-        EXPECT_STREQ(e.what(), "RichEdit line insertion error");
-    }
-    EXPECT_EQ(allText(store), before);
-    expectIndexMatches(store, before);
-    EXPECT_EQ(changes, 3) << "the subscriber hears about the failed append too";
-
-    store.Append(Block("abc"));  // exactly fills the capacity
-    EXPECT_EQ(allText(store), before + "abc\r\n\r\n");
-    expectIndexMatches(store, allText(store));
-}
-
-// Long lines are indexed one by one; a failed append must take back its
-// long lines too, or the lines after them would be looked for in the wrong
-// place.
-TEST(MergedTextStoreTest, FailedAppendTakesBackItsLongLines)
-{
-    const std::string longLine(100'000, 'L');
-    MergedTextStore store(300'000);
-    store.Append(Block("a\n" + longLine + "\nb\n"));
-    const std::string before = allText(store);
-    EXPECT_THROW(store.Append(Block("c\n" + longLine + "\n" + longLine + "\nd\n")), EOutOfResources);
-    expectIndexMatches(store, before);
-    store.Append(Block(longLine.substr(0, 70'000) + "\ne\n"));
-    expectIndexMatches(store, allText(store));
+    store.Append(Block("c\r\n"));
+    const std::vector<ByteOffset> starts{0, 3, 6, 8, 11, 13};
+    for (LineNumber line = 0; line < starts.size(); ++line)
+        EXPECT_EQ(store.lineStart(line), starts[line]) << "line " << line;
+    EXPECT_EQ(store.bytes(6, 5), "\r\nc\r\n");
+    EXPECT_EQ(store.bytes(11, 100), "\r\n") << "clipped at the end";
+    EXPECT_EQ(store.bytes(13, 1), "");
+    expectIndexMatches(store, "a\r\nb\r\n\r\nc\r\n\r\n");
 }
 
 // Lines with every kind of line end, some far longer than the pieces a
