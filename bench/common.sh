@@ -6,14 +6,22 @@
 # Makes SIZE in COUNT files in $corpus and an empty $out, removed again on
 # exit (the corpus kept with KEEP_CORPUS=1); sets `files`, `total` (the
 # sources' bytes), `largest`, `expected_size` and `expected_sha` (of the
-# merged text), and leaves the sources in the page cache.
+# merged text), and leaves the sources in the page cache. With SOURCES set,
+# takes the corpus that make_corpus.py made there instead, and leaves it.
 make_corpus() {
     local size=$1 count=$2
-    trap 'rm -rf "$out"; [ "${KEEP_CORPUS:-0}" = 1 ] || rm -rf "$corpus"' EXIT
-    rm -rf "$corpus" "$out"
-    mkdir -p "$corpus" "$out"
-    echo "generating $size in $count files in $corpus ..."
-    python3 "$here/make_corpus.py" "$corpus" --size "$size" --files "$count"
+    if [ -n "${SOURCES:-}" ]; then
+        corpus=$SOURCES
+        trap 'rm -rf "$out"' EXIT
+        rm -rf "$out"
+        mkdir -p "$out"
+    else
+        trap 'rm -rf "$out"; [ "${KEEP_CORPUS:-0}" = 1 ] || rm -rf "$corpus"' EXIT
+        rm -rf "$corpus" "$out"
+        mkdir -p "$corpus" "$out"
+        echo "generating $size in $count files in $corpus ..."
+        python3 "$here/make_corpus.py" "$corpus" --size "$size" --files "$count"
+    fi
     mapfile -t files < <(find "$corpus" -name 'src-*.pgn' | sort)
     total=$(cat "${files[@]}" | wc -c)
     largest=$(stat -c %s "${files[@]}" | sort -n | tail -1)

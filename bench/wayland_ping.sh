@@ -10,8 +10,8 @@
 # its pong came in. Prints REPEAT runs (default 1): pings, unanswered, the
 # median and largest answer time.
 # Environment: WORK (default /var/tmp/velmor-wayland-ping); SOURCES, a folder
-# of src-*.pgn to use instead of a generated corpus (left alone); BUILD_DIR,
-# REPEAT as bench/run.sh.
+# where make_corpus.py made a corpus, to use instead of a new one (left
+# alone); BUILD_DIR, REPEAT as bench/run.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -70,14 +70,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j 2 --target window_probe >/dev/null
 
 . "$here/common.sh"
-if [ -n "${SOURCES:-}" ]; then
-    mapfile -t files < <(find "$SOURCES" -name 'src-*.pgn' | sort)
-    mkdir -p "$out"
-    trap 'rm -rf "$out"' EXIT
-    cat "${files[@]}" >/dev/null
-else
-    make_corpus "$size" "$count"
-fi
+make_corpus "$size" "$count"
 
 for ((round = 1; round <= repeat; round++)); do
     xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb "$build/support/window_probe" "$out/proto.txt" "${files[@]}"

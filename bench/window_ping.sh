@@ -13,7 +13,9 @@
 #                pointer motion; the median and largest answer time
 # Prints every single run, the medians, and each window's run + save over the
 # headless one. Environment as bench/run.sh (WORK, BUILD_DIR, REPEAT,
-# KEEP_CORPUS); the disk needs about three times SIZE.
+# KEEP_CORPUS), and SOURCES: a folder where make_corpus.py made a corpus, to
+# use instead of a new one (left alone). The disk needs about three times
+# SIZE.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 size=${1:-5G}
@@ -72,7 +74,7 @@ for ((round = 1; round <= repeat; round++)); do
 done
 
 echo
-echo "corpus: $count files, $(mib "$total") MiB; median of $repeat interleaved rounds"
+echo "corpus: ${#files[@]} files, $(mib "$total") MiB; median of $repeat interleaved rounds"
 for name in workflow window window-x11; do
     awk -v n="$name" -v m="$(median "${runs_of[$name]}")" -v h="$(median "${runs_of[workflow]}")" \
         'BEGIN { printf "%-11s run+save %8.3f s  x workflow %.3f\n", n, m, m / h }'
