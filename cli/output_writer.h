@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "direct_writer.h"
 #include "file_io.h"
 #include "text_units.h"
 
@@ -28,10 +29,12 @@ public:
     void write(std::string_view piece);
     void flush();
 
-    // For a file that is flushed to the disk once complete: from now on,
-    // every few MiB that have gone out are handed to the disk at once, so
-    // that the disk works while the merge goes on and the final flush waits
-    // only for the last of them. A descriptor that is no file ignores it.
+    // For a file that is flushed to the disk once complete: from now on the
+    // bytes go to the disk while the merge goes on, past the page cache
+    // where the file system allows (see direct_writer.h), else through it
+    // with every few MiB handed to the disk at once; the final flush then
+    // waits only for the last of them. A descriptor that is no file ignores
+    // it.
     void startWritingBehind();
 
     // Remembers the present end, so that a source that fails part-way can
@@ -44,6 +47,10 @@ public:
 private:
     // Every byte of `bytes` goes out, or EOutOfResources.
     void send(std::string_view bytes);
+    // EOutOfResources naming the output and the reason in errno.
+    [[noreturn]] void writeFailed() const;
+    // The bytes handed in so far.
+    ByteCount handedIn() const;
 
     int fd_;
     std::string name_;
@@ -54,6 +61,9 @@ private:
     bool writingBehind_ = false;
     ByteOffset behindStart_ = 0;  // the file offset where written_ began
     WriteBehind behind_;
+    // Takes every byte once set; written_ and used_ then stay as they were.
+    std::unique_ptr<DirectWriter> direct_;
+    ByteOffset directStart_ = 0;  // the file offset of the first byte handed in
 };
 
 }  // namespace velmor::cli

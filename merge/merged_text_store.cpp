@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "change_notifier.h"
+#include "direct_writer.h"
 #include "errors.h"
 #include "file_copy.h"
 #include "file_io.h"
@@ -36,8 +37,11 @@ struct MergedTextStore::Impl {
     std::optional<ByteCount> capacity;
     std::string folder;  // empty: chosen for each new file
     FileDescriptor file;
-    // A saved text's file is flushed before it becomes the target: the disk
-    // starts on it while the text is written.
+    // Writes the text past the page cache where the file system allows;
+    // none where it does not, and the text is written here through the
+    // cache. Either way the disk starts on the text while it is written, so
+    // the flush before a save has little left to do.
+    std::unique_ptr<DirectWriter> writer;
     WriteBehind behind;
     ByteCount size = 0;
     LineIndex lines;
@@ -61,6 +65,7 @@ struct MergedTextStore::Impl {
     void dropFile()
     {
         mapping.release();
+        writer.reset();
         file.close();
         givenAway = false;
     }
@@ -76,6 +81,7 @@ struct MergedTextStore::Impl {
             textFull();
         dropFile();
         file = std::move(fresh);
+        writer = DirectWriter::forFile(file.get());
         behind.startAt(0);
     }
 
@@ -87,9 +93,16 @@ struct MergedTextStore::Impl {
 
     void put(std::string_view piece, ByteOffset& at)
     {
-        if (!fits(at, piece.size()) || !writeAllAt(file.get(), piece, at))
+        if (!fits(at, piece.size()))
             textFull();
-        behind.wrote(file.get(), at + piece.size());
+        if (writer) {
+            if (!writer->write(piece))
+                textFull();
+        } else {
+            if (!writeAllAt(file.get(), piece, at))
+                textFull();
+            behind.wrote(file.get(), at + piece.size());
+        }
         lines.scan(piece, at);
         at += piece.size();
     }
@@ -98,8 +111,12 @@ struct MergedTextStore::Impl {
     {
         ownFile();
         ByteOffset at = size;
+        if (writer)
+            writer->begin(at);
         block.write([&](std::string_view piece) { put(piece, at); });
         put("\r\n", at);
+        if (writer && !writer->finish())
+            textFull();
         size = at;
     }
 
@@ -118,6 +135,8 @@ struct MergedTextStore::Impl {
     void rollBack(const LineIndex::Mark& mark)
     {
         lines.rollBack(mark);
+        if (writer)
+            writer->abandon();
         // Only `size` counts as text; a failed shrink costs disk space, not
         // correctness.
         if (file.isOpen() && !givenAway)

@@ -95,6 +95,39 @@ TEST(MergedTextStoreTest, HandsOutItsBytesAndLineStarts)
     expectIndexMatches(store, "a\r\nb\r\n\r\nc\r\n\r\n");
 }
 
+// Blocks of several MiB go to the disk past the page cache, in whole
+// blocks of the file system; a large append that fails part-way, by a
+// source that breaks off or by the capacity, must still leave the text
+// exactly as it was, though it ended inside a block, and the next append
+// must go on from exactly there.
+TEST(MergedTextStoreTest, FailedLargeAppendLeavesTheTextExactlyAsItWas)
+{
+    constexpr ByteCount MiB = ByteCount{1} << 20;
+    const std::string piece(MiB - 3, 'x');
+    const auto blockOf = [&](int pieces, bool breaksOff) {
+        return Block([&piece, pieces, breaksOff](const Block::Sink& sink) {
+            for (int i = 0; i < pieces; ++i)
+                sink(piece + "\r\n");
+            if (breaksOff)
+                throw EFOpenError("Cannot open file x");
+        });
+    };
+    MergedTextStore store(20 * MiB, "/var/tmp");
+    store.Append(Block("a\nbc\n"));
+    store.Append(blockOf(3, false));
+    const std::string before = allText(store);
+    EXPECT_THROW(store.Append(blockOf(5, true)), EFOpenError);
+    EXPECT_EQ(allText(store), before);
+    EXPECT_THROW(store.Append(blockOf(30, false)), EOutOfResources);
+    EXPECT_EQ(allText(store), before);
+    store.Append(blockOf(4, false));
+    std::string expected = before;
+    for (int i = 0; i < 4; ++i)
+        expected += piece + "\r\n";
+    EXPECT_TRUE(allText(store) == expected + "\r\n");
+    expectIndexMatches(store, expected + "\r\n");
+}
+
 // Lines with every kind of line end, some far longer than the pieces a
 // block is written in, over enough lines to cross many index checkpoints.
 std::string randomSource(std::mt19937& random, std::string& expected)
