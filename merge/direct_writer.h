@@ -22,8 +22,10 @@ namespace velmor {
 
 class DirectWriter {
 public:
-    // The bytes of one buffer, which one direct write takes.
-    static constexpr ByteCount bufferSize = ByteCount{1} << 20;
+    // The bytes of one buffer, which one direct write takes: a virtual disk
+    // here took 1 MiB direct writes at 390 MB/s, 4 MiB ones at 610 MB/s and
+    // 16 MiB ones at 690 MB/s.
+    static constexpr ByteCount bufferSize = ByteCount{4} << 20;
     static constexpr int bufferCount = 4;
 
     // A writer for the regular file `fd` (which stays the caller's), or none

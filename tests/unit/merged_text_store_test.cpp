@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "direct_writer.h"
 #include "errors.h"
 #include "merged_text_steps.h"
 #include "small_disk.h"
@@ -95,15 +96,14 @@ TEST(MergedTextStoreTest, HandsOutItsBytesAndLineStarts)
     expectIndexMatches(store, "a\r\nb\r\n\r\nc\r\n\r\n");
 }
 
-// Blocks of several MiB go to the disk past the page cache, in whole
+// Blocks of several buffers go to the disk past the page cache, in whole
 // blocks of the file system; a large append that fails part-way, by a
 // source that breaks off or by the capacity, must still leave the text
 // exactly as it was, though it ended inside a block, and the next append
 // must go on from exactly there.
 TEST(MergedTextStoreTest, FailedLargeAppendLeavesTheTextExactlyAsItWas)
 {
-    constexpr ByteCount MiB = ByteCount{1} << 20;
-    const std::string piece(MiB - 3, 'x');
+    const std::string piece(DirectWriter::bufferSize - 3, 'x');
     const auto blockOf = [&](int pieces, bool breaksOff) {
         return Block([&piece, pieces, breaksOff](const Block::Sink& sink) {
             for (int i = 0; i < pieces; ++i)
@@ -112,13 +112,13 @@ TEST(MergedTextStoreTest, FailedLargeAppendLeavesTheTextExactlyAsItWas)
                 throw EFOpenError("Cannot open file x");
         });
     };
-    MergedTextStore store(20 * MiB, "/var/tmp");
+    MergedTextStore store(10 * DirectWriter::bufferSize, "/var/tmp");
     store.Append(Block("a\nbc\n"));
     store.Append(blockOf(3, false));
     const std::string before = allText(store);
     EXPECT_THROW(store.Append(blockOf(5, true)), EFOpenError);
     EXPECT_EQ(allText(store), before);
-    EXPECT_THROW(store.Append(blockOf(30, false)), EOutOfResources);
+    EXPECT_THROW(store.Append(blockOf(20, false)), EOutOfResources);
     EXPECT_EQ(allText(store), before);
     store.Append(blockOf(4, false));
     std::string expected = before;
