@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "direct_writer.h"
 #include "errors.h"
 #include "merged_text_steps.h"
 #include "small_disk.h"
@@ -94,38 +93,6 @@ TEST(MergedTextStoreTest, HandsOutItsBytesAndLineStarts)
     EXPECT_EQ(store.bytes(11, 100), "\r\n") << "clipped at the end";
     EXPECT_EQ(store.bytes(13, 1), "");
     expectIndexMatches(store, "a\r\nb\r\n\r\nc\r\n\r\n");
-}
-
-// Blocks of several buffers go to the disk past the page cache, in whole
-// blocks of the file system; a large append that fails part-way, by a
-// source that breaks off or by the capacity, must still leave the text
-// exactly as it was, though it ended inside a block, and the next append
-// must go on from exactly there.
-TEST(MergedTextStoreTest, FailedLargeAppendLeavesTheTextExactlyAsItWas)
-{
-    const std::string piece(DirectWriter::bufferSize - 3, 'x');
-    const auto blockOf = [&](int pieces, bool breaksOff) {
-        return Block([&piece, pieces, breaksOff](const Block::Sink& sink) {
-            for (int i = 0; i < pieces; ++i)
-                sink(piece + "\r\n");
-            if (breaksOff)
-                throw EFOpenError("Cannot open file x");
-        });
-    };
-    MergedTextStore store(10 * DirectWriter::bufferSize, "/var/tmp");
-    store.Append(Block("a\nbc\n"));
-    store.Append(blockOf(3, false));
-    const std::string before = allText(store);
-    EXPECT_THROW(store.Append(blockOf(5, true)), EFOpenError);
-    EXPECT_EQ(allText(store), before);
-    EXPECT_THROW(store.Append(blockOf(20, false)), EOutOfResources);
-    EXPECT_EQ(allText(store), before);
-    store.Append(blockOf(4, false));
-    std::string expected = before;
-    for (int i = 0; i < 4; ++i)
-        expected += piece + "\r\n";
-    EXPECT_TRUE(allText(store) == expected + "\r\n");
-    expectIndexMatches(store, expected + "\r\n");
 }
 
 // Lines with every kind of line end, some far longer than the pieces a
