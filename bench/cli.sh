@@ -7,7 +7,8 @@
 #   velmor-merge   velmor-merge SOURCES > file, no flush
 #   cat+fsync      the same cat, then the file flushed to disk
 #   velmor-merge-o velmor-merge -o file SOURCES: the atomic, flushed save
-# and prints the median wall time, MB/s of source bytes, peak RSS and the
+# and prints the median wall time, MB/s of source bytes, peak RSS, how much
+# of the target the page cache holds right after the run (fincore) and the
 # ratios velmor-merge / cat and velmor-merge -o / cat+fsync, then every
 # run's wall time and the median CPU time (user + system), which other work
 # on a shared machine disturbs far less than the wall time. Every output of
@@ -26,7 +27,7 @@ repeat=${REPEAT:-3}
 corpus=$work/corpus
 out=$work/out
 
-"$here/../tools/setup.sh" time python3
+"$here/../tools/setup.sh" time python3 util-linux-extra
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_SHELL=OFF >/dev/null
 cmake --build "$build" --target velmor-merge >/dev/null
 merge=$build/cli/velmor-merge
@@ -42,7 +43,7 @@ declare -A command_of=(
     [velmor-merge-o]='"$MERGE" -q -o "$0" "$@"'
 )
 rows=(cat velmor-merge cat+fsync velmor-merge-o)
-declare -A walls_of cpus_of rss_of
+declare -A walls_of cpus_of cached_of rss_of
 for row in "${rows[@]}"; do rss_of[$row]=0; done
 
 # One run of a row into a fresh target, after the previous writes reached
@@ -58,6 +59,7 @@ run_row() {
     read -r rss cpu < <(tail -1 "$out/rss.txt" | awk '{ print $1, $2 + $3 }')
     cpus_of[$row]+="$cpu "
     walls_of[$row]+="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e9 }') "
+    cached_of[$row]+="$(fincore -b -n -o RES "$target" | awk '{ printf "%.1f", $1 / 1048576 }') "
     ((rss > rss_of[$row])) && rss_of[$row]=$rss
     if [[ $row == velmor-merge* ]]; then check_output "$row" "$target"; fi
     return 0
@@ -68,16 +70,17 @@ for ((round = 1; round <= repeat; round++)); do
     for ((i = 0; i < ${#rows[@]}; i++)); do run_row "${rows[$(williams_row "$round" "$i" "${#rows[@]}")]}"; done
 done
 
-declare -A wall_of cpu_of
+declare -A wall_of cpu_of cached_mib_of
 for row in "${rows[@]}"; do
     wall_of[$row]=$(median "${walls_of[$row]}")
     cpu_of[$row]=$(median "${cpus_of[$row]}")
+    cached_mib_of[$row]=$(median "${cached_of[$row]}")
 done
 
 echo
 echo "corpus: $count files, $(mib "$total") MiB; outputs checked (size and SHA-256)"
 echo "median of $repeat runs; peak RSS is the largest of them"
-printf '%-15s %8s %8s %13s %8s\n' what wall_s MB/s peak_RSS_MiB ratio
+printf '%-15s %8s %8s %13s %11s %8s\n' what wall_s MB/s peak_RSS_MiB cached_MiB ratio
 for row in "${rows[@]}"; do
     case $row in
     velmor-merge) base=${wall_of[cat]} ;;
@@ -85,11 +88,15 @@ for row in "${rows[@]}"; do
     *) base= ;;
     esac
     awk -v n="$row" -v w="${wall_of[$row]}" -v r="${rss_of[$row]}" -v t="$total" -v b="$base" \
-        'BEGIN { printf "%-15s %8.2f %8.0f %13.1f %8s\n", n, w, t / w / 1e6, r / 1024, (b == "" ? "" : sprintf("%.2f", w / b)) }'
+        -v m="${cached_mib_of[$row]}" \
+        'BEGIN { printf "%-15s %8.2f %8.0f %13.1f %11.1f %8s\n", n, w, t / w / 1e6, r / 1024, m,
+                 (b == "" ? "" : sprintf("%.2f", w / b)) }'
 done
-echo "ratio: velmor-merge / cat, velmor-merge -o / cat+fsync"
+echo "ratio: velmor-merge / cat, velmor-merge -o / cat+fsync; cached: MiB of the target in the"
+echo "page cache right after the run"
 echo
-printf '%-15s %8s  %s\n' what cpu_s 'every wall_s, in run order'
+printf '%-15s %8s  %s\n' what cpu_s 'every run, in run order: wall_s, then cpu_s, then cached_MiB'
 for row in "${rows[@]}"; do
-    printf '%-15s %8.2f  %s\n' "$row" "${cpu_of[$row]}" "${walls_of[$row]}"
+    printf '%-15s %8.2f  %s\n%-24s  %s\n%-24s  %s\n' "$row" "${cpu_of[$row]}" "${walls_of[$row]}" "" \
+        "${cpus_of[$row]}" "" "${cached_of[$row]}"
 done
