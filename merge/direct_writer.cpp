@@ -205,6 +205,8 @@ bool DirectWriter::write(std::string_view bytes)
             submit();
     }
     const std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->error != 0)
+        errno = shared_->error;
     return shared_->error == 0;
 }
 

@@ -44,8 +44,8 @@ public:
     // Starts a run of bytes at `at`. The file must hold nothing that matters
     // at or after `at`; its bytes before it are left alone.
     void begin(ByteOffset at);
-    // Hands over the next bytes of the run. False once a write has failed;
-    // nothing handed over after that is written.
+    // Hands over the next bytes of the run. False once a write has failed
+    // (errno tells why); nothing handed over after that is written.
     bool write(std::string_view bytes);
     // Returns once every byte of the run is in the file, where reads and
     // mappings of it see them; false when a write failed (errno tells why).
