@@ -148,11 +148,6 @@ Block::Block(std::string_view text)
       })
 {}
 
-void Block::write(const Sink& sink) const
-{
-    produce_(sink);
-}
-
 Block sourceBlock(SourceReader& reader)
 {
     return Block([&reader](const Block::Sink& sink) {
@@ -171,13 +166,6 @@ Block sourceBlock(SourceReader& reader)
         }
         out.finish();
     });
-}
-
-std::string Block::bytes() const
-{
-    std::string all;
-    write([&all](std::string_view piece) { all.append(piece); });
-    return all;
 }
 
 }  // namespace velmor

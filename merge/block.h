@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text_units.h"
 
@@ -20,6 +21,9 @@ std::optional<std::string_view> textOf(std::string_view fileBytes);
 
 class SourceReader;
 
+// Written here whole, so the ports and the texts behind them take blocks
+// without the workflow; the constructor from text, textOf and sourceBlock
+// are the line-end conversion and come with velmor_merge.
 class Block {
 public:
     using Sink = std::function<void(std::string_view piece)>;
@@ -35,10 +39,15 @@ public:
     // into the source text or into a scratch buffer and is valid only during
     // the call. Text that already ends every line with CR LF passes in large
     // pieces straight from the source.
-    void write(const Sink& sink) const;
+    void write(const Sink& sink) const { produce_(sink); }
 
     // The whole block in one string, for small texts and tests.
-    std::string bytes() const;
+    std::string bytes() const
+    {
+        std::string all;
+        write([&all](std::string_view piece) { all.append(piece); });
+        return all;
+    }
 
 private:
     Producer produce_;
