@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -10,6 +12,15 @@ void showPath(QListWidgetItem& item, const std::string& path)
     const QByteArray bytes = QByteArray::fromStdString(path);
     item.setData(Qt::UserRole, bytes);
     item.setText(QFile::decodeName(bytes));
+}
+
+// Entry `index` of `list`; an index that names none is the caller's fault.
+QListWidgetItem& entry(const QListWidget& list, int index)
+{
+    QListWidgetItem* item = list.item(index);
+    if (!item)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return *item;
 }
 
 }  // namespace
@@ -39,14 +50,12 @@ void QtSourceList::SetItemIndex(int index)
 
 std::string QtSourceList::Item(int index) const
 {
-    const QListWidgetItem* item = list_.item(index);
-    return item ? item->data(Qt::UserRole).toByteArray().toStdString() : std::string();
+    return entry(list_, index).data(Qt::UserRole).toByteArray().toStdString();
 }
 
 void QtSourceList::SetItem(int index, const std::string& path)
 {
-    if (QListWidgetItem* item = list_.item(index))
-        showPath(*item, path);
+    showPath(entry(list_, index), path);
 }
 
 void QtSourceList::AddStrings(const std::vector<std::string>& paths)
@@ -65,7 +74,11 @@ void QtSourceList::Delete(int index)
 {
     if (index < 0 || index >= list_.count())
         return;
+    // The list view would select the entry that moves into the gap.
+    const bool selected = ItemIndex() == index;
     delete list_.takeItem(index);
+    if (selected)
+        SetItemIndex(-1);
 }
 
 void QtSourceList::Clear()

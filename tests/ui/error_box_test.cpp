@@ -1,9 +1,5 @@
 // The error box: its text rule, the guard around every command, and the
 // platform boxes it and the information box are shown with.
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -13,6 +9,7 @@
 #include "errors.h"
 #include "fake_error_box.h"
 #include "guarded_command.h"
+#include "next_box.h"
 #include "no_window_open.h"
 #include "qt_message_box.h"
 
@@ -72,28 +69,8 @@ TEST(RunGuarded, AFailingBoxDoesNotLetTheErrorOut)
     EXPECT_NO_THROW(runGuarded(box, [] { throw std::runtime_error("command"); }));
 }
 
-// What a modal box showed, read while it is open, and the key that closed it.
-struct SeenBox {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    bool modal = false;
-};
-
-void closeNextBox(SeenBox& seen, Qt::Key key)
-{
-    QTimer::singleShot(0, [&seen, key] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.modal = box->isModal();
-        for (QAbstractButton* b : box->buttons())
-            seen.buttons << b->text().remove(QLatin1Char('&'));
-        QTest::keyClick(box, key);
-    });
-}
+using velmor::testing::closeNextBox;
+using velmor::testing::SeenBox;
 
 TEST(PlatformBoxes, ErrorBoxIsCriticalWithTitleAndOneOk)
 {

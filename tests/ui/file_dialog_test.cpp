@@ -112,35 +112,20 @@ TEST(QtFileDialogRunner, ConfiguresTheDialogForItsKind)
     }
 }
 
-TEST(QtSourceList, KeepsPathBytesAndReportsOnlyASelectedEntry)
+// What the list does as any source list does is held in tests/contract;
+// here what only the list view does: show the path, and have an entry
+// current without its being selected.
+TEST(QtSourceList, ShowsThePathAndReportsOnlyASelectedEntry)
 {
     QListWidget widget;
     QtSourceList list(widget);
-    const std::string latin1Path = "/games/caf\xe9.pgn";  // not valid UTF-8
-    list.AddStrings({"/games/a.pgn", latin1Path, "/games/a.pgn"});
-    EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.Item(1), latin1Path);
-    EXPECT_EQ(list.ItemIndex(), -1);
+    list.AddStrings({"/games/a.pgn", "/games/b.pgn"});
+    list.SetItem(1, "/games/caf\xc3\xa9.pgn");
+    EXPECT_EQ(widget.item(1)->text(), QString::fromUtf8("/games/caf\xc3\xa9.pgn"));
 
     // An entry that is only current, as after the list takes the focus,
     // is not selected.
     widget.setCurrentRow(0, QItemSelectionModel::NoUpdate);
-    EXPECT_EQ(list.ItemIndex(), -1);
-
-    list.SetItemIndex(2);
-    list.AddStrings({"/games/b.pgn"});
-    EXPECT_EQ(list.ItemIndex(), 2);
-    list.SetItem(2, "/games/c.pgn");
-    EXPECT_EQ(list.Item(2), "/games/c.pgn");
-    EXPECT_EQ(widget.item(2)->text(), "/games/c.pgn");
-    EXPECT_EQ(list.ItemIndex(), 2);
-
-    list.Delete(-1);
-    EXPECT_EQ(list.Count(), 4);
-    list.SetItemIndex(-1);
-    EXPECT_EQ(list.ItemIndex(), -1);
-    list.Clear();
-    EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.ItemIndex(), -1);
 }
 

@@ -15,7 +15,7 @@ public:
     bool Execute() override
     {
         files_ = nextChoice.value_or(std::vector<std::string>{});
-        return nextChoice.has_value();
+        return !files_.empty();
     }
     std::vector<std::string> Files() const override { return files_; }
 
