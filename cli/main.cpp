@@ -2,12 +2,12 @@
 // servers, the same bytes and the same messages, without a window.
 #include <unistd.h>
 
-#include <new>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
-#include "errors.h"
+#include "failure_message.h"
 #include "file_io.h"
 #include "interruption.h"
 #include "merge_command.h"
@@ -40,20 +40,15 @@ int merge(const MergeRequest& request)
     try {
         MergeCommand(request).run();
         return 0;
-    } catch (const velmor::Exception& e) {
-        printError(e.reason().empty() ? std::string(e.what()) : e.what() + std::string(": ") + e.reason(),
-                   namesIn(request));
-    } catch (const std::bad_alloc&) {
-        printError(velmor::EOutOfMemory().what());
+    } catch (...) {
+        printError(failureMessage(std::current_exception()), namesIn(request));
     }
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine line = parseCommandLine(args);
     switch (line.kind) {
     case CommandLine::Help:
         return velmor::writeAll(STDOUT_FILENO, helpText()) ? 0 : 1;
@@ -67,4 +62,18 @@ int main(int argc, char** argv)
         break;
     }
     return merge(line.request);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever escapes, also before a merge starts (memory for the command
+    // line), ends the program with its message and status 1.
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (...) {
+        printError(failureMessage(std::current_exception()));
+        return 1;
+    }
 }

@@ -14,6 +14,8 @@ inline constexpr const char* cannotCreate = "Cannot create file %s";
 inline constexpr const char* saveFailed = "Failed to Save Stream";
 inline constexpr const char* textFull = "RichEdit line insertion error";
 inline constexpr const char* outOfMemory = "Out of memory";
+// A failure that is none of the program's own and carries no text.
+inline constexpr const char* unexpectedError = "Unexpected error";
 inline constexpr const char* importDone = "Import successful";
 
 // The item count panel: "3 item(s)".

@@ -33,6 +33,6 @@ void runGuarded(ErrorBox& box, const std::function<void()>& command) noexcept
     } catch (const std::exception& e) {
         show(box, e.what());
     } catch (...) {
-        show(box, "Unexpected error");
+        show(box, velmor::messages::unexpectedError);
     }
 }
