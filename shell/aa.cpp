@@ -32,6 +32,11 @@
 
 namespace {
 
+// The left pane's width at the window's designed size (500 x 293 at 96
+// dots per inch): room for a file name in the list and, in the status bar
+// below it, for a five-digit item count beside "100 % complete". It stays
+// so when the window is maximized: the room gained goes to the merged text,
+// which is what grows; a user who wants a wider list drags the splitter.
 constexpr int leftPaneWidth = 181;
 
 // A service handed in by the caller, or else the platform's one, kept alive
@@ -197,6 +202,11 @@ void TfrmZOZIdaviz::FormCreate()
     for (FileDialogSettings* dialog : {&od_Main->settings, &sd_Main->settings}) {
         dialog->defaultExt = pgnExtension;
         dialog->filter = pgnFilter;
+        // 4 although the list has one filter: the index the dialogs have
+        // always been set up with. An index past the list's end opens on its
+        // first entry (FileDialogSettings::request), so both dialogs start
+        // on "*.pgn" all the same; from the first confirmed choice on they
+        // keep the index the dialog reports.
         dialog->filterIndex = 4;
     }
 

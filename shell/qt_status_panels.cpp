@@ -13,6 +13,10 @@
 
 namespace {
 
+// Panel 0's width in the window's designed font: an item count of five
+// digits and " item(s)", leaving panel 1 the rest of the left pane's bar
+// (177 pixels inside the pane's frame) for "100 % complete". Fixed, so the
+// progress text does not shift as the count grows.
 constexpr int itemCountWidth = 81;
 // Room between a panel's text and its sunken frame on either side.
 constexpr int textGap = 3;
