@@ -7,17 +7,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "errors.h"
 #include "file_io.h"
 #include "nul_padding.h"
+#include "uncached_reads.h"
 
 namespace velmor {
 
 struct SourceReader::Impl {
     ByteCount pieceSize;
     std::unique_ptr<char[]> buffer;
+    char* data = nullptr;  // the buffer's first byte aligned for direct reads
+    // Set while a source that is not in the page cache is read past it.
+    std::optional<UncachedReads> uncached;
     std::string name;
     FileDescriptor owned;  // a source opened by path
     int fd = -1;           // what is read: `owned`, or a stream handed in
@@ -64,16 +69,27 @@ struct SourceReader::Impl {
     {
         if (buffer)
             return;
-        buffer.reset(new (std::nothrow) char[pieceSize]);
+        constexpr ByteCount alignment = UncachedReads::memoryAlignment;
+        buffer.reset(new (std::nothrow) char[pieceSize + alignment]);
         if (!buffer)
             throw EOutOfMemory();
+        const auto address = reinterpret_cast<std::uintptr_t>(buffer.get());
+        data = buffer.get() + (alignment - address % alignment) % alignment;
     }
 
     // One read of at most `length` bytes at the current position; 0 at the
     // end. Files are read at an explicit offset, so that the hole search of
     // restIsNul may move the file offset freely.
-    std::size_t readOnce(char* into, std::size_t length) const
+    std::size_t readOnce(char* into, std::size_t length)
     {
+        if (uncached && uncached->suits(into, position)) {
+            const ssize_t got = retryInterrupted([&] { return uncached->readAt(into, length, position); });
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINVAL)
+                cannotOpen(systemReason(errno));
+            uncached.reset();  // refused after all: through the cache
+        }
         for (;;) {
             const ssize_t got = size ? readSomeAt(fd, into, length, position) : readSome(fd, into, length);
             if (got >= 0)
@@ -96,7 +112,7 @@ struct SourceReader::Impl {
             want = static_cast<std::size_t>(std::min<ByteCount>(pieceSize, limit - position));
         std::size_t filled = 0;
         while (filled < want) {
-            const std::size_t got = readOnce(buffer.get() + filled, want - filled);
+            const std::size_t got = readOnce(data + filled, want - filled);
             if (got == 0) {
                 reachedEnd();  // before its size, or the stream ended
                 break;
@@ -106,7 +122,7 @@ struct SourceReader::Impl {
         }
         if (size && position >= end && !atEnd)
             reachedEnd();
-        return {buffer.get(), filled};
+        return {data, filled};
     }
 
     // Whether the bytes up to `limit` (a stream: up to its end) are NULs.
@@ -173,6 +189,7 @@ void SourceReader::open(const std::string& path)
     // the same: such a file is read to its real end.
     impl_->end = info.st_size == 0 ? std::numeric_limits<ByteCount>::max() : *impl_->size;
     impl_->allocate();
+    impl_->uncached = UncachedReads::forFile(impl_->fd, *impl_->size, impl_->pieceSize);
 }
 
 void SourceReader::openStream(int fd, std::string name)
@@ -212,6 +229,7 @@ bool SourceReader::restIsNul()
 
 void SourceReader::close()
 {
+    impl_->uncached.reset();
     impl_->owned.close();
     impl_->fd = -1;
     impl_->size.reset();
