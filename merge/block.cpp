@@ -148,23 +148,40 @@ Block::Block(std::string_view text)
       })
 {}
 
+namespace {
+
+// The lines of the part of the source that the reader is in.
+void writePart(SourceReader& reader, const Block::Sink& sink)
+{
+    LineEndWriter out(sink);
+    for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next()) {
+        const auto nul = piece.find('\0');
+        if (nul == std::string_view::npos) {
+            out.write(piece);
+            continue;
+        }
+        // The first NUL ends the text; only NULs may follow it.
+        out.write(piece.substr(0, nul));
+        if (!allNul(piece.substr(nul)) || !reader.restIsNul())
+            notText(reader);
+        break;
+    }
+    out.finish();
+}
+
+}  // namespace
+
 Block sourceBlock(SourceReader& reader)
 {
     return Block([&reader](const Block::Sink& sink) {
-        LineEndWriter out(sink);
-        for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next()) {
-            const auto nul = piece.find('\0');
-            if (nul == std::string_view::npos) {
-                out.write(piece);
-                continue;
-            }
-            // The first NUL ends the text; only NULs may follow it.
-            out.write(piece.substr(0, nul));
-            if (!allNul(piece.substr(nul)) || !reader.restIsNul())
-                notText(reader);
-            break;
+        // Each part (an archive's member) is a block of its own with its
+        // empty line, as if it had been a source of its own; the empty line
+        // after the last one is the merged text's.
+        writePart(reader, sink);
+        while (reader.nextPart()) {
+            sink("\r\n");
+            writePart(reader, sink);
         }
-        out.finish();
     });
 }
 

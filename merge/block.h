@@ -60,7 +60,10 @@ private:
 // 8-bit text file") when a byte other than NUL follows the first NUL (a
 // NUL followed only by NULs is padding and ends the text), and EFOpenError
 // when a read fails part-way; the merged text then takes back what it had
-// already taken of the block. The reader must stay open while it is written.
+// already taken of the block. A source of several parts (an archive's
+// members) gives each part's lines followed by CR LF, as if each had been a
+// source of its own; a part that fails takes the whole block back with it.
+// The reader must stay open while it is written.
 Block sourceBlock(SourceReader& reader);
 
 }  // namespace velmor

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "byte_source.h"
 #include "errors.h"
 #include "file_io.h"
 #include "nul_padding.h"
@@ -26,6 +27,7 @@ struct SourceReader::Impl {
     std::string name;
     FileDescriptor owned;  // a source opened by path
     int fd = -1;           // what is read: `owned`, or a stream handed in
+    std::unique_ptr<ByteSource> decoded;  // or this, when set
     std::optional<ByteCount> size;
     // Where reading stops: the size taken at open; for a file that said it
     // was empty (the pseudo files of /proc), its real end.
@@ -65,6 +67,17 @@ struct SourceReader::Impl {
             checkUnchanged();
     }
 
+    bool isOpen() const { return fd >= 0 || decoded; }
+
+    std::size_t readDecoded(char* into, std::size_t length) const
+    {
+        try {
+            return decoded->read(into, length);
+        } catch (const ByteSource::Broken& broken) {
+            cannotOpen(broken.what());
+        }
+    }
+
     void allocate()
     {
         if (buffer)
@@ -82,6 +95,8 @@ struct SourceReader::Impl {
     // restIsNul may move the file offset freely.
     std::size_t readOnce(char* into, std::size_t length)
     {
+        if (decoded)
+            return readDecoded(into, length);
         if (uncached && uncached->suits(into, position)) {
             const ssize_t got = retryInterrupted([&] { return uncached->readAt(into, length, position); });
             if (got >= 0)
@@ -105,7 +120,7 @@ struct SourceReader::Impl {
     // `limit` in a file; empty at the end.
     std::string_view readPiece(ByteCount limit)
     {
-        if (fd < 0 || atEnd)
+        if (!isOpen() || atEnd)
             return {};
         std::size_t want = pieceSize;
         if (size)
@@ -200,6 +215,14 @@ void SourceReader::openStream(int fd, std::string name)
     impl_->allocate();
 }
 
+void SourceReader::openDecoded(std::unique_ptr<ByteSource> source, std::string name)
+{
+    close();
+    impl_->name = std::move(name);
+    impl_->decoded = std::move(source);
+    impl_->allocate();
+}
+
 const std::string& SourceReader::name() const
 {
     return impl_->name;
@@ -212,7 +235,7 @@ std::optional<ByteCount> SourceReader::size() const
 
 ByteCount SourceReader::position() const
 {
-    return impl_->position;
+    return impl_->decoded ? impl_->decoded->consumed() : impl_->position;
 }
 
 std::string_view SourceReader::next()
@@ -222,13 +245,28 @@ std::string_view SourceReader::next()
 
 bool SourceReader::restIsNul()
 {
-    if (impl_->fd < 0)
+    if (!impl_->isOpen())
         return true;
     return impl_->size ? impl_->restIsNulSkippingHoles() : impl_->readsAsNul(0);
 }
 
+bool SourceReader::nextPart()
+{
+    if (!impl_->decoded)
+        return false;
+    bool more = false;
+    try {
+        more = impl_->decoded->nextPart();
+    } catch (const ByteSource::Broken& broken) {
+        impl_->cannotOpen(broken.what());
+    }
+    impl_->atEnd = !more;
+    return more;
+}
+
 void SourceReader::close()
 {
+    impl_->decoded.reset();
     impl_->uncached.reset();
     impl_->owned.close();
     impl_->fd = -1;

@@ -11,6 +11,8 @@
 
 namespace velmor {
 
+class ByteSource;
+
 class SourceReader {
 public:
     // Small enough that a piece is still in the processor's cache when it
@@ -34,12 +36,17 @@ public:
     // Reads the open stream `fd` (standard input, a pipe) up to its end under
     // the same rules; `name` stands for it in messages. `fd` stays open.
     void openStream(int fd, std::string name);
+    // Reads the bytes that `source` gives, under the same rules; `name`
+    // stands for it in messages. A failure of `source` is EFOpenError
+    // ("Cannot open file <name>") with the source's reason.
+    void openDecoded(std::unique_ptr<ByteSource> source, std::string name);
 
     // The name given to open or openStream.
     const std::string& name() const;
     // The size taken when the source was opened; nothing for a stream.
     std::optional<ByteCount> size() const;
-    // How many bytes of the source have been handed out so far.
+    // How far reading has come in the source's own bytes: those handed out
+    // so far, or for a decoded source the compressed bytes taken so far.
     ByteCount position() const;
 
     // The next piece of the source's bytes, valid until the next call on
@@ -50,6 +57,9 @@ public:
     // the rest as far as needed. The holes of a sparse file count as NULs
     // known without reading them.
     bool restIsNul();
+    // After the end of a part: moves on to the next part of a source that
+    // has several (an archive's members); false when there is none.
+    bool nextPart();
 
     // Closes the source; its buffer is kept for the next one.
     void close();

@@ -8,6 +8,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev xvfb xauth help2man dbus-daemon "$@")
 # Qt's own translations: the file dialogs and boxes in the user's language.
 packages+=(qt6-translations-l10n)
+# Compressed sources and targets: the libraries, and the tools the tests
+# make their compressed files and archives with.
+packages+=(libarchive-dev libzstd-dev gzip bzip2 xz-utils zstd zip libarchive-tools)
 # The build renders the PNG icons; the tests validate the desktop metadata.
 packages+=(librsvg2-bin desktop-file-utils appstream)
 # The screen-reader test reads the window over the accessibility bus.
