@@ -22,7 +22,8 @@ public:
             else
                 shortOptions(arg);
         }
-        if (result_.kind == CommandLine::Merge && result_.request.sources.empty())
+        if (result_.kind == CommandLine::Merge && result_.request.sources.empty() &&
+            result_.request.sourceLists.empty())
             fail("no source given");
         return result_;
     }
@@ -32,12 +33,17 @@ private:
     {
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
+        const auto value = [&] { return equals == std::string::npos ? valueAfter(name) : arg.substr(equals + 1); };
         if (name == "--output")
-            setTarget(equals == std::string::npos ? valueAfter("--output") : std::optional(arg.substr(equals + 1)));
+            setTarget(value());
+        else if (name == "--files-from")
+            addSourceList(value());
         else if (equals != std::string::npos)
             fail("unknown option '" + arg + "'");
         else if (arg == "--quiet")
             result_.request.quiet = true;
+        else if (arg == "--null")
+            result_.request.nulSeparated = true;
         else if (arg == "--help")
             result_.kind = CommandLine::Help;
         else if (arg == "--version")
@@ -68,6 +74,12 @@ private:
             return args_[next_++];
         fail("option '" + option + "' needs a file name");
         return std::nullopt;
+    }
+
+    void addSourceList(std::optional<std::string> file)
+    {
+        if (file)
+            result_.request.sourceLists.push_back({std::move(*file), result_.request.sources.size()});
     }
 
     // "-" is standard output, as it is standard input among the sources.

@@ -1,6 +1,6 @@
 #pragma once
 // What the command line of velmor-merge asks for:
-//     velmor-merge [-o FILE] [-q] SOURCE...
+//     velmor-merge [-o FILE] [-q] [--files-from=FILE [--null]] SOURCE...
 // Options and sources may come in any order; "--" ends the options, and a
 // lone "-" is a source: standard input.
 #include <optional>
@@ -9,8 +9,17 @@
 
 namespace velmor::cli {
 
+// A file of source names (--files-from), whose names stand in the source
+// list where the option stood: before sources[at].
+struct SourceListFile {
+    std::string name;  // "-" is standard input
+    std::size_t at = 0;
+};
+
 struct MergeRequest {
     std::vector<std::string> sources;   // "-" is standard input
+    std::vector<SourceListFile> sourceLists;
+    bool nulSeparated = false;          // --null: the lists' names end with NUL, not LF
     std::optional<std::string> target;  // nothing: standard output (also "-o -")
     bool quiet = false;
 };

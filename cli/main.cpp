@@ -12,6 +12,7 @@
 #include "interruption.h"
 #include "merge_command.h"
 #include "quoted_names.h"
+#include "source_list_file.h"
 
 namespace {
 
@@ -28,16 +29,19 @@ std::vector<std::string> namesIn(const MergeRequest& request)
     std::vector<std::string> names = request.sources;
     if (request.target)
         names.push_back(*request.target);
+    for (const SourceListFile& list : request.sourceLists)
+        names.push_back(list.name);
     return names;
 }
 
-int merge(const MergeRequest& request)
+int merge(MergeRequest request)
 {
     // SIGPIPE keeps its default: a reader that goes away (`| head`) ends
     // the program quietly, as it ends any filter. A save to a FIFO holds
     // it back and reports the broken pipe instead.
     endOnInterruptions();
     try {
+        readSourceLists(request);
         MergeCommand(request).run();
         return 0;
     } catch (...) {

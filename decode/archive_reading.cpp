@@ -33,7 +33,8 @@ void supportFormats(archive* a, ArchiveReading::Formats formats)
 
 }  // namespace
 
-ArchiveReading::ArchiveReading(PackedInput& input, Formats formats) : archive_(archive_read_new()), input_(input)
+ArchiveReading::ArchiveReading(PackedInput& input, Formats formats)
+    : handle_(archive_read_new(), &archive_read_free), archive_(handle_.get()), input_(input)
 {
     if (!archive_)
         throw std::bad_alloc();
@@ -48,10 +49,7 @@ ArchiveReading::ArchiveReading(PackedInput& input, Formats formats) : archive_(a
         fail();
 }
 
-ArchiveReading::~ArchiveReading()
-{
-    archive_read_free(archive_);
-}
+ArchiveReading::~ArchiveReading() = default;
 
 archive_entry* ArchiveReading::nextEntry()
 {

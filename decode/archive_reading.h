@@ -5,6 +5,7 @@
 #include <archive.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace velmor::decode {
@@ -38,6 +39,8 @@ private:
     static la_int64_t skipInput(archive* a, void* self, la_int64_t request);
     [[noreturn]] void fail();
 
+    // Freed also when the constructor fails part-way.
+    std::unique_ptr<archive, int (*)(archive*)> handle_;
     archive* archive_;
     PackedInput& input_;
     // Why the input failed: an exception cannot travel through libarchive's

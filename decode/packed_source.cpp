@@ -9,19 +9,13 @@
 #include <string>
 
 #include "archive_reading.h"
+#include "name_suffix.h"
 #include "packed_input.h"
 #include "packing.h"
 
 namespace velmor::decode {
 
 namespace {
-
-bool endsWithNoCase(const std::string& text, const std::string& suffix)
-{
-    return text.size() >= suffix.size() &&
-           std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
 
 // An entry's name as stored: in the archive's own bytes where libarchive
 // has them, otherwise as UTF-8.
