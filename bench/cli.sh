@@ -27,12 +27,8 @@ repeat=${REPEAT:-3}
 corpus=$work/corpus
 out=$work/out
 
-"$here/../tools/setup.sh" time python3 util-linux-extra
-cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_SHELL=OFF >/dev/null
-cmake --build "$build" --target velmor-merge >/dev/null
-merge=$build/cli/velmor-merge
-
 . "$here/common.sh"
+build_merge util-linux-extra
 make_corpus "$size" "$count"
 
 target=$out/merged.pgn

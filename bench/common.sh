@@ -1,7 +1,17 @@
 # What the bench scripts that time rows on a generated corpus share: the
 # corpus and the check of an output against it, the order of the rows in a
 # round, and the median. Sourced after setting `here` (the bench folder),
-# `corpus` and `out` (folders that are made anew and removed at the end).
+# `corpus` and `out` (folders that are made anew and removed at the end),
+# and for build_merge `build`.
+
+# Builds velmor-merge (Release, without Qt) in $build, after installing
+# what the bench scripts need; sets `merge` to it.
+build_merge() {
+    "$here/../tools/setup.sh" time python3 "$@"
+    cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_SHELL=OFF >/dev/null
+    cmake --build "$build" --target velmor-merge >/dev/null
+    merge=$build/cli/velmor-merge
+}
 
 # Makes SIZE in COUNT files in $corpus and an empty $out, removed again on
 # exit (the corpus kept with KEEP_CORPUS=1); sets `files`, `total` (the

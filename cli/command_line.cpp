@@ -121,7 +121,7 @@ std::string versionText()
 
 std::string helpText()
 {
-    return R"(Usage: velmor-merge [-o FILE] [-q] SOURCE...
+    return R"(Usage: velmor-merge [-o FILE] [-q] [--files-from=LIST [--null]] SOURCE...
 Join PGN game collections, or any text files, into one text, exactly as the
 Velmor Merger window does: every line of every SOURCE, in the order given,
 ends with CR LF, and an empty line follows each source. Nothing else of a
@@ -132,16 +132,35 @@ source is changed.
                        disk: after any failure, a kill or a power cut FILE
                        is as it was before. FILE's folder must take a new
                        file: FILE is never written over in place. A FILE
-                       of - is standard output
+                       of - is standard output.
+                     A FILE ending in .gz, .bz2, .xz or .zst is written
+                       in that format (zstd with one worker per core)
+      --files-from=LIST  read further source names from LIST, one a line,
+                       in place of the option; - is standard input
+      --null         the names in LIST end with a NUL byte, not a line end
+                       (as find -print0 writes them)
   -q, --quiet        show no progress line
       --help         display this help and exit
       --version      output version information and exit
 
-A SOURCE of - is standard input, read as it comes (a pipe, for example).
-Any other SOURCE must be a regular file: a FIFO or a device named as a path
-is refused. A NUL byte followed only by NUL bytes up to the end is padding
-and ends the source's text; any other byte after a NUL byte makes the source
-fail as not 8-bit text (UTF-16, or a binary file given by mistake).
+A SOURCE of - is standard input, read as it comes (a pipe, for example);
+a FIFO or pipe named as a path (<(zstdcat a.zst), /dev/stdin, /dev/fd/3) is
+read the same way. Any other SOURCE must be a regular file: a device is
+refused.
+
+A SOURCE compressed with gzip, bzip2, xz or zstd (also in many frames) is
+decompressed, and a zip, 7z or tar archive gives each member whose name
+ends in .pgn (any case, or .pgn.gz, .pgn.zst ...) as a source of its own,
+in the archive's order, decompressed too when it is compressed. The first
+bytes tell the format, never the name, also on standard input (but a 7z
+archive, whose list of members is at its end, must be a file). A source
+that is truncated or corrupt, or an archive without a .pgn member, fails
+like any source that cannot be read, with the decoder's reason after the
+message.
+
+A NUL byte followed only by NUL bytes up to the end is padding and ends
+the source's text; any other byte after a NUL byte makes the source fail
+as not 8-bit text (UTF-16, or a binary file given by mistake).
 
 Without -o the merged text goes to standard output as it is made. When a
 source fails, what was written before that source stays written; only the
@@ -169,8 +188,10 @@ Exit status:
 Examples:
   velmor-merge -o all.pgn 2024-*.pgn
         merge every 2024 file, in the shell's order, into all.pgn
-  unzip -p games.zip | velmor-merge old.pgn - > all.pgn
-        merge old.pgn and the games from the archive into all.pgn
+  velmor-merge -o all.pgn.zst old.pgn twic1500g.zip db-2024-01.pgn.zst
+        merge a plain file, a zip and a zstd file into a zstd file
+  find games -name '*.pgn' -print0 | velmor-merge --null --files-from=- -o all.pgn
+        merge any number of files, whatever their names hold
 )";
 }
 

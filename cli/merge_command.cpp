@@ -4,23 +4,31 @@
 #include <unistd.h>
 
 #include "block.h"
+#include "compressing_writer.h"
 #include "errors.h"
+#include "source_opener.h"
 #include "target_file.h"
 
 namespace velmor::cli {
 
 namespace {
 
-constexpr const char* standardInputName = "(standard input)";
 constexpr const char* standardOutputName = "standard output";
 
 // The bytes a source will give, as far as it can be known beforehand: a
-// path that is no regular file fails at once and gives none.
+// FIFO's are not; any other path that is no regular file fails at once and
+// gives none. A compressed file counts its compressed bytes, which is what
+// its progress is told in.
 std::optional<ByteCount> expectedSize(const std::string& source)
 {
     struct stat st {};
-    if (source != "-")
-        return ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+    if (source != "-") {
+        if (::stat(source.c_str(), &st) != 0)
+            return 0;
+        if (S_ISFIFO(st.st_mode))
+            return std::nullopt;
+        return S_ISREG(st.st_mode) ? st.st_size : 0;
+    }
     if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
@@ -37,14 +45,6 @@ std::optional<ByteCount> totalSize(const std::vector<std::string>& sources)
         total += *size;
     }
     return total;
-}
-
-void openSource(const std::string& source, SourceReader& reader)
-{
-    if (source == "-")
-        reader.openStream(STDIN_FILENO, standardInputName);
-    else
-        reader.open(source);
 }
 
 // A progress line over the merged text itself would garble it.
@@ -92,7 +92,12 @@ void MergeCommand::toTarget(const std::string& target)
     // the target's name only when complete; a failure thrown from the writer
     // leaves nothing behind and the target as it was.
     // Its length is known only at the end, so it is saved as a stream.
-    writeTargetFile(target, [this, &target](int fd) {
+    const decode::TargetPacking packing = decode::targetPackingOf(target);
+    writeTargetFile(target, [this, packing, &target](int fd) {
+        if (packing != decode::TargetPacking::plain) {
+            compressInto(fd, packing);
+            return true;
+        }
         OutputWriter out(fd, target);
         out.startWritingBehind();
         mergeInto(out);
@@ -101,9 +106,25 @@ void MergeCommand::toTarget(const std::string& target)
     });
 }
 
+void MergeCommand::compressInto(int fd, decode::TargetPacking packing)
+{
+    // A failed source fails the whole target, so nothing is taken back.
+    decode::CompressingWriter out(fd, packing);
+    mergeInto([&out](const Block& block) {
+        block.write([&out](std::string_view piece) { out.write(piece); });
+        out.write("\r\n");
+    });
+    out.finish();
+}
+
 void MergeCommand::mergeInto(OutputWriter& out)
 {
-    MergeRun run(openSource, [&out](const Block& block) { append(out, block); });
+    mergeInto([&out](const Block& block) { append(out, block); });
+}
+
+void MergeCommand::mergeInto(const MergeRun::Append& append)
+{
+    MergeRun run(openCommandLineSource, append);
     run.run(request_.sources, *this);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "command_line.h"
+#include "compressing_writer.h"
 #include "merge_run.h"
 #include "output_writer.h"
 #include "progress_line.h"
@@ -25,7 +26,10 @@ public:
 private:
     void toStandardOutput();
     void toTarget(const std::string& target);
+    // A target whose name asks for gzip, bzip2, xz or zstd.
+    void compressInto(int fd, decode::TargetPacking packing);
     void mergeInto(OutputWriter& out);
+    void mergeInto(const MergeRun::Append& append);
     // Takes the block and its CR LF, or takes them back when it fails.
     static void append(OutputWriter& out, const Block& block);
     void bytesDone(ByteCount done) override;

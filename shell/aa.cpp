@@ -26,6 +26,7 @@
 #include "qt_source_list.h"
 #include "qt_status_panels.h"
 #include "screen_reader_names.h"
+#include "source_opening.h"
 #include "task_bar_progress.h"
 #include "tool_bar.h"
 #include "ui_aa.h"
@@ -83,7 +84,7 @@ TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent) : QMainWind
     workflow_ = std::make_unique<velmor::MergeWorkflow>(
         velmor::WorkflowParts{*sourceList_, *od_Main, *sd_Main, *panels_, mergedText_, *services_.informationBox,
                               *executor_},
-        services_.openSource ? services_.openSource : velmor::MergeWorkflow::openSource);
+        services_.openSource ? services_.openSource : velmor::decode::openSourceFile);
     connectEvents();
     runGuarded(*services_.errorBox, [this] { FormCreate(); });
 }

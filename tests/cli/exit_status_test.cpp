@@ -42,7 +42,6 @@ protected:
                                            "a\0b\0",
                                            6));
         ::mkdir(dir.path("folder").c_str(), 0700);
-        ::mkfifo(dir.path("fifo").c_str(), 0600);
     }
 
     std::string expand(const std::string& text) const
@@ -86,8 +85,8 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
         {"standard input", {"@a.pgn", "-"}, 0, "", a + "c\r\n\r\n", "c"},
         {"missing source", {"@a.pgn", "@missing.pgn", "@b.pgn"}, 1, "velmor-merge: Cannot open file @missing.pgn: No such file or directory\n", a},
         {"folder", {"@folder"}, 1, "velmor-merge: Cannot open file @folder: Is a directory\n", ""},
-        {"FIFO named as a path", {"@fifo"}, 1, "velmor-merge: Cannot open file @fifo: not a regular file\n", ""},
-        {"a pipe through /dev/stdin", {"/dev/stdin"}, 1, "velmor-merge: Cannot open file /dev/stdin: not a regular file\n", "", "c"},
+        {"a pipe through /dev/stdin", {"/dev/stdin"}, 0, "", "c\r\n\r\n", "c"},
+        {"a device named as a path", {"/dev/zero"}, 1, "velmor-merge: Cannot open file /dev/zero: not a regular file\n", ""},
         {"not 8-bit text", {"@a.pgn", "@utf16.pgn"}, 1, "velmor-merge: File @utf16.pgn is not an 8-bit text file\n", a},
         {"not 8-bit text on standard input",
          {"-"},
@@ -194,7 +193,7 @@ TEST(HelpAndVersionTest, PrintToStandardOutputAndSucceed)
     const Outcome help = testing::runMerge({"missing.pgn", "-o", "t.pgn", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("Usage: velmor-merge [-o FILE] [-q] SOURCE...\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: velmor-merge [-o FILE] [-q] [--files-from=LIST [--null]] SOURCE...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("\nExamples:\n  velmor-merge -o all.pgn"), std::string::npos);
     EXPECT_NE(help.out.find("what was written before that source stays written"), std::string::npos);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The merged text the window makes of the same sources: the workflow's
-// merge run and save over the real file-backed store.
+// merge run and save over the real file-backed store, opening the sources
+// as the window does (compressed ones through their decoders).
 #include <string>
 #include <vector>
 
 #include "fake_controls.h"
 #include "merge_workflow.h"
 #include "merged_text_store.h"
+#include "source_opening.h"
 #include "temp_dir.h"
 
 namespace velmor::testing {
@@ -15,7 +17,7 @@ inline std::string windowMerge(const std::vector<std::string>& sources)
 {
     FakeControls controls;
     MergedTextStore store;
-    MergeWorkflow workflow(controls.parts(store));
+    MergeWorkflow workflow(controls.parts(store), decode::openSourceFile);
     controls.list.entries = sources;
     workflow.btnStartClick();
     TempDir dir;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -168,6 +169,16 @@ TEST(ArchiveSourceTest, AMemberThatFailsTakesBackEveryBlockOfItsArchiveAndStopsT
     EXPECT_EQ(failure.message, withPath(messages::cannotOpen, archive));
     EXPECT_EQ(text.bytes(), "first\r\n\r\n");
     EXPECT_EQ(controls.panels.progressShown, (std::vector<std::string>{"33 % complete", "67 % complete"}));
+}
+
+TEST(ArchiveSourceTest, OpeningAFileRefusesAtOnceWhatIsNoRegularFile)
+{
+    TempDir dir;
+    const auto fifo = dir.path("nobody-writes.pgn");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path("")}) {
+        EXPECT_EQ(failureOf([&] { blockOf(path); }).message, withPath(messages::cannotOpen, path));
+    }
 }
 
 // A compressed source through a pipe, as `zstdcat`-less scripts hand it in.
