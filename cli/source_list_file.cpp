@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <iterator>
 
 #include "errors.h"
@@ -16,7 +15,7 @@ namespace {
 
 [[noreturn]] void cannotRead(const std::string& list)
 {
-    throw EFOpenError(withPath(messages::cannotOpen, list), std::strerror(errno));
+    throw EFOpenError(withPath(messages::cannotOpen, list), systemReason(errno));
 }
 
 std::vector<std::string> namesIn(const SourceListFile& list, char separator)

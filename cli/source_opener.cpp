@@ -35,7 +35,7 @@ void openCommandLineSource(const std::string& source, SourceReader& reader)
     // without one reads as empty. A second Ctrl-C ends the wait.
     FileDescriptor fifo(::open(source.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (!fifo.isOpen())
-        throw EFOpenError(withPath(messages::cannotOpen, source));
+        throw EFOpenError(withPath(messages::cannotOpen, source), systemReason(errno));
     const int fd = fifo.get();
     decode::openSourceStream(fd, std::move(fifo), source, reader);
 }

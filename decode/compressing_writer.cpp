@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <thread>
 
@@ -59,7 +58,7 @@ private:
             if (ZSTD_isError(left))
                 saveFailed(ZSTD_getErrorName(left));
             if (!writeAll(fd_, {out_.get(), out.pos}))
-                saveFailed(std::strerror(errno));
+                saveFailed(systemReason(errno));
             const bool done = mode == ZSTD_e_end ? left == 0 : in.pos == in.size;
             if (done)
                 return;
@@ -124,7 +123,7 @@ private:
         auto& engine = *static_cast<ArchiveEngine*>(self);
         if (writeAll(engine.fd_, {static_cast<const char*>(bytes), length}))
             return static_cast<la_ssize_t>(length);
-        engine.writeFailure_ = std::strerror(errno);
+        engine.writeFailure_ = systemReason(errno);
         return -1;
     }
 

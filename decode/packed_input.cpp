@@ -1,10 +1,10 @@
 #include "packed_input.h"
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 #include "byte_source.h"
+#include "errors.h"
 
 namespace velmor::decode {
 
@@ -16,7 +16,7 @@ constexpr std::size_t chunkSize = 256 * 1024;
 
 [[noreturn]] void readFailed()
 {
-    throw ByteSource::Broken(std::strerror(errno));
+    throw ByteSource::Broken(systemReason(errno));
 }
 
 class FileInput : public PackedInput {
@@ -29,7 +29,9 @@ public:
         if (got < 0)
             readFailed();
         offset_ += static_cast<ByteCount>(got);
-        consumed_ = offset_;
+        // Counted as read, not as the offset: a zip's reader reads its
+        // directory at the end first, and progress must not run back.
+        consumed_ += static_cast<ByteCount>(got);
         return {buffer_.get(), static_cast<std::size_t>(got)};
     }
 
