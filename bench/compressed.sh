@@ -113,8 +113,8 @@ head -c "$rss_size" "$corpus/all.pgn" >"$slice/games.pgn"
     gzip -c games.pgn >games.pgn.gz
     bzip2 -c games.pgn >games.pgn.bz2
     xz -T0 -c games.pgn >games.pgn.xz
-    zstd -q -19 -T0 -c games.pgn >games.pgn.zst
-    zstd -q -19 -T0 --long=27 -c games.pgn >games-long.pgn.zst
+    zstd -q -"$level" -T0 -c games.pgn >games.pgn.zst
+    zstd -q -"$level" -T0 --long=27 -c games.pgn >games-long.pgn.zst
     zip -q games.zip games.pgn
     bsdtar --format 7zip -cf games.7z games.pgn
     bsdtar -cf games.tar games.pgn

@@ -40,6 +40,11 @@ public:
         // Without workers compiled in, this fails and zstd compresses alone.
         ZSTD_CCtx_setParameter(context_, ZSTD_c_nbWorkers,
                                static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+        // Each worker holds a job's input and output: jobs of 2 MiB (the
+        // default is 8 MiB at level 3) keep the program within its memory
+        // bound on machines with many cores, at a cost to the ratio too
+        // small to see.
+        ZSTD_CCtx_setParameter(context_, ZSTD_c_jobSize, 2 << 20);
     }
     ~ZstdEngine() override { ZSTD_freeCCtx(context_); }
 
