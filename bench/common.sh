@@ -5,7 +5,7 @@
 # and for build_merge `build`.
 
 # Builds velmor-merge (Release, without Qt) in $build, after installing
-# what the bench scripts need; sets `merge` to it.
+# what the bench scripts need and the packages named; sets `merge` to it.
 build_merge() {
     "$here/../tools/setup.sh" time python3 "$@"
     cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_SHELL=OFF >/dev/null
