@@ -16,8 +16,8 @@ public:
     // Shows `text` in `panel` from the next painting on; the other panel
     // keeps its text.
     virtual void SetText(Panel panel, const std::string& text) = 0;
-    // Paints the status bar now, with the texts set so far: while a run
-    // goes on nothing else paints it.
+    // Paints the status bar now, with the texts set so far, rather than at
+    // the event loop's next turn.
     virtual void Refresh() = 0;
     // The share of all source bytes done, from 0 to 1; nothing when no run
     // goes on, which leaves no fill. A share outside 0 to 1 is the caller's

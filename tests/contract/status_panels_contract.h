@@ -35,9 +35,8 @@ TYPED_TEST_P(StatusPanelsContract, EachPanelHoldsTheTextLastSet)
     EXPECT_EQ(this->bench.text(StatusPanels::Progress), "100%s \xc3\xa9");
 }
 
-// A merge run keeps the window's event loop from running: what Refresh
-// paints is all that is seen of each source's progress, and a text set
-// without it may never be seen.
+// Refresh paints at once what was set, not at the event loop's next turn,
+// which may come only after the next text has replaced it.
 TYPED_TEST_P(StatusPanelsContract, RefreshPaintsTheProgressTextNow)
 {
     StatusPanels& panels = this->bench.panels();
