@@ -19,7 +19,7 @@ struct FakeSourceListBench {
     FakeSourceList fake;
     SourceList& list() { return fake; }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, SourceListContract, FakeSourceListBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeSourceList, SourceListContract, FakeSourceListBench);
 
 struct FakeOpenDialogBench {
     FakeOpenDialog fake;
@@ -27,7 +27,7 @@ struct FakeOpenDialogBench {
     void willPick(const Files& files) { fake.nextChoice = files; }
     void willCancel() { fake.nextChoice.reset(); }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, OpenDialogContract, FakeOpenDialogBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeOpenDialog, OpenDialogContract, FakeOpenDialogBench);
 
 struct FakeSaveDialogBench {
     FakeSaveDialog fake;
@@ -35,7 +35,7 @@ struct FakeSaveDialogBench {
     void willPick(const std::string& file) { fake.nextChoice = file; }
     void willCancel() { fake.nextChoice.reset(); }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, SaveDialogContract, FakeSaveDialogBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeSaveDialog, SaveDialogContract, FakeSaveDialogBench);
 
 struct FakeStatusPanelsBench {
     FakeStatusPanels fake;
@@ -44,14 +44,14 @@ struct FakeStatusPanelsBench {
     Texts painted() const { return fake.progressShown; }
     std::optional<double> share() const { return fake.share; }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, StatusPanelsContract, FakeStatusPanelsBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeStatusPanels, StatusPanelsContract, FakeStatusPanelsBench);
 
 struct FakeMessageBoxBench {
     FakeMessageBox fake;
     MessageBox& box() { return fake; }
     std::vector<std::string> closed() const { return fake.shown; }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, MessageBoxContract, FakeMessageBoxBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeMessageBox, MessageBoxContract, FakeMessageBoxBench);
 
 }  // namespace
 }  // namespace velmor::testing

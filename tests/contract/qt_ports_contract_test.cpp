@@ -42,7 +42,7 @@ struct QtSourceListBench {
     QtSourceList adapter{widget};
     SourceList& list() { return adapter; }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Qt, SourceListContract, QtSourceListBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(QtSourceList, SourceListContract, QtSourceListBench);
 
 struct QtOpenDialogBench {
     FakeFileDialogRunner runner;
@@ -57,7 +57,7 @@ struct QtOpenDialogBench {
     }
     void willCancel() { runner.willCancel(); }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Qt, OpenDialogContract, QtOpenDialogBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(QtOpenDialog, OpenDialogContract, QtOpenDialogBench);
 
 struct QtSaveDialogBench {
     FakeFileDialogRunner runner;
@@ -66,7 +66,7 @@ struct QtSaveDialogBench {
     void willPick(const std::string& file) { runner.willPick({decoded(file)}); }
     void willCancel() { runner.willCancel(); }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Qt, SaveDialogContract, QtSaveDialogBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(QtSaveDialog, SaveDialogContract, QtSaveDialogBench);
 
 // Notes the text of a label each time it is painted.
 class PaintedTexts final : public QObject {
@@ -108,7 +108,7 @@ struct QtStatusPanelsBench {
     Texts painted() const { return paints.texts; }
     std::optional<double> share() const { return adapter.progressPanel()->share(); }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Qt, StatusPanelsContract, QtStatusPanelsBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(QtStatusPanels, StatusPanelsContract, QtStatusPanelsBench);
 
 // The platform's box, closed with Enter as soon as it is open.
 class ClosedBox final : public MessageBox {
@@ -135,7 +135,7 @@ struct QtMessageBoxBench {
     MessageBox& box() { return adapter; }
     std::vector<std::string> closed() const { return adapter.closed; }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Qt, MessageBoxContract, QtMessageBoxBench);
+INSTANTIATE_TYPED_TEST_SUITE_P(QtMessageBox, MessageBoxContract, QtMessageBoxBench);
 
 }  // namespace
 }  // namespace velmor::testing
