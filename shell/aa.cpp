@@ -192,6 +192,11 @@ void TfrmZOZIdaviz::showFirstTime()
     showMaximized();
 }
 
+bool TfrmZOZIdaviz::workGoingOn() const
+{
+    return executor_->running();
+}
+
 void TfrmZOZIdaviz::FormCreate()
 {
     setWindowTitle(QString::fromUtf8(applicationTitle));

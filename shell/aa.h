@@ -62,6 +62,8 @@ public:
 
     // Shows the window maximized; restored, it is centred on the screen.
     void showFirstTime();
+    // Whether a merge or a save is going on beside the window.
+    bool workGoingOn() const;
 
     // Components.
     QToolButton* btnOpen = nullptr;

@@ -1,6 +1,7 @@
 // Velmor Merger: joins PGN files into one. No command line, settings or
 // saved state are read; every run starts the same way.
 #include <QApplication>
+#include <cstdlib>
 
 #include "aa.h"
 #include "app_title.h"
@@ -24,6 +25,14 @@ int main(int, char** argv)
     const auto platformTranslations = installPlatformTranslations();
 
     TfrmZOZIdaviz frmZOZIdaviz;
+    // A close while a merge or a save goes on ends the program here and
+    // now, without waiting for the work to wind down: what a merge made is
+    // dropped with the window anyway, its unnamed file goes with the
+    // process, and a save cut short leaves its target as it was.
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, [&frmZOZIdaviz] {
+        if (frmZOZIdaviz.workGoingOn())
+            std::_Exit(0);
+    });
     frmZOZIdaviz.showFirstTime();
     QApplication::exec();
     // However the window was closed, the program ends normally.
