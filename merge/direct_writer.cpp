@@ -87,6 +87,7 @@ struct DirectWriter::Job {
     ByteOffset start = 0;
     std::size_t from = 0;
     std::size_t to = 0;
+    bool throughCache = false;  // the whole buffer goes through the page cache
 };
 
 struct DirectWriter::Shared {
@@ -115,6 +116,7 @@ struct DirectWriter::Shared {
     // The caller's alone: the buffer being filled.
     Job current;
     bool submittedInRun = false;
+    ByteOffset runStart = 0;
 
     std::thread thread;
 };
@@ -186,6 +188,7 @@ void DirectWriter::begin(ByteOffset at)
     Shared& s = *shared_;
     s.error = 0;
     s.submittedInRun = false;
+    s.runStart = at;
     s.current.start = alignDown(at, s.alignment);
     s.current.from = s.current.to = static_cast<std::size_t>(at - s.current.start);
     s.behind.cutTo(at);
@@ -215,13 +218,14 @@ bool DirectWriter::write(std::string_view bytes)
 void DirectWriter::submit()
 {
     Shared& s = *shared_;
+    s.current.throughCache = s.current.start + s.current.to - s.runStart <= cachedPrefix;
     std::unique_lock<std::mutex> lock(s.mutex);
     s.jobs.push_back(s.current);
     s.submittedInRun = true;
     s.wake.notify_one();
     s.done.wait(lock, [&] { return !s.spare.empty(); });
     const ByteOffset next = s.current.start + bufferSize;
-    s.current = Job{s.spare.back(), next, 0, 0};
+    s.current = Job{s.spare.back(), next, 0, 0, false};
     s.spare.pop_back();
 }
 
@@ -230,6 +234,7 @@ bool DirectWriter::finish()
     waitUntilIdle();
     Shared& s = *shared_;
     Job last = s.current;
+    last.throughCache = last.start + last.to - s.runStart <= cachedPrefix;
     if (s.error == 0 && last.to > last.from) {
         if (s.submittedInRun) {
             s.error = writeJob(last);
@@ -277,6 +282,12 @@ int DirectWriter::writeJob(const Job& job)
     const auto buffered = [&](std::size_t from, std::size_t to) {
         return from == to || writeAllAt(s.fd, std::string_view(job.buffer + from, to - from), job.start + from);
     };
+    if (job.throughCache) {
+        if (!buffered(job.from, job.to))
+            return errno != 0 ? errno : EIO;
+        s.behind.wrote(s.fd, job.start + job.to);
+        return 0;
+    }
     bool ok = buffered(job.from, headEnd);
     for (std::size_t at = headEnd; ok && at < bodyEnd;) {
         if (s.mode == Shared::Mode::buffered) {

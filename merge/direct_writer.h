@@ -7,9 +7,9 @@
 // that writes.
 //
 // Only whole, aligned blocks go past the cache. The bytes before the first
-// block boundary of a run and after the last one go through it, and so does
-// a run too short to fill one buffer: a small write gains nothing from
-// waiting for the disk. The kernel drops any cached page that a direct write
+// block boundary of a run and after the last one go through it, and so do
+// the first cachedPrefix bytes of every run: finish() waits for the disk to
+// take the last direct write, which only a long run can afford. The kernel drops any cached page that a direct write
 // covers, so a mapping of the file shows the new bytes afterwards.
 #include <cstddef>
 #include <memory>
@@ -27,6 +27,10 @@ public:
     // 16 MiB ones at 690 MB/s.
     static constexpr ByteCount bufferSize = ByteCount{4} << 20;
     static constexpr int bufferCount = 4;
+    // The bytes at the start of each run that go through the page cache
+    // (still written on the thread, with write-behind): waiting for one
+    // direct write at the end cost a merge of 6 MB sources twice its time.
+    static constexpr ByteCount cachedPrefix = 8 * bufferSize;
 
     // A writer for the regular file `fd` (which stays the caller's), or none
     // where direct writes make no sense or are refused: a memory-backed file

@@ -17,8 +17,9 @@
 namespace velmor {
 namespace {
 
-// One buffer's worth: a run shorter than it goes through the page cache.
 constexpr ByteCount buffer = DirectWriter::bufferSize;
+// The start of every run goes through the page cache; the rest past it.
+constexpr ByteCount prefix = DirectWriter::cachedPrefix;
 
 // A file on a disk: /var/tmp is one wherever the program keeps its text.
 FileDescriptor fileOnDisk()
@@ -98,12 +99,14 @@ TEST_P(DirectWriterRunsTest, EveryByteLandsWhereItBelongs)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectWriterRunsTest,
     ::testing::Values(
-        RunsCase{"AlignedStartManyBuffers", 0, {{6 * buffer + 5, 256 * 1024}}},
-        RunsCase{"UnalignedStartAndEnd", 4093, {{2 * buffer + 7, 100'003}}},
-        RunsCase{"OnePieceLargerThanAllBuffers", 17, {{5 * buffer, 5 * buffer}}},
+        RunsCase{"AlignedStartManyBuffers", 0, {{prefix + 6 * buffer + 5, 256 * 1024}}},
+        RunsCase{"UnalignedStartAndEnd", 4093, {{prefix + 2 * buffer + 7, 100'003}}},
+        RunsCase{"OnePieceLargerThanAllBuffers", 17, {{prefix + 5 * buffer, prefix + 5 * buffer}}},
         RunsCase{"ExactlyOneBuffer", 0, {{buffer, 4096}}},
-        RunsCase{"SmallRunsBetweenLargeOnes", 1, {{3, 1}, {2 * buffer + 1, 65'536}, {10, 3}, {buffer + 4095, 999}, {2, 2}}},
-        RunsCase{"EmptyRun", 100, {{0, 1}, {buffer + 1, buffer}}}),
+        RunsCase{"ExactlyThePrefix", 0, {{prefix, buffer}}},
+        RunsCase{"SmallRunsBetweenLargeOnes", 1,
+                 {{3, 1}, {prefix + 2 * buffer + 1, 65'536}, {10, 3}, {prefix + buffer + 4095, 999}, {2, 2}}},
+        RunsCase{"EmptyRun", 100, {{0, 1}, {prefix + buffer + 1, buffer}}}),
     [](const ::testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 // The kernel drops the cached pages that a direct write covers; a mapping
@@ -116,13 +119,15 @@ TEST(DirectWriterTest, AMappingShowsTheNewBytesAfterADirectWrite)
     auto writer = DirectWriter::forFile(file.get());
     if (!writer)
         GTEST_SKIP() << "/var/tmp takes no direct writes here";
-    const ByteCount length = 2 * buffer + 123;
+    const ByteCount length = prefix + 2 * buffer + 123;
     const ByteOffset start = 777;
     ASSERT_TRUE(writeAllAt(file.get(), pattern(start + length, 1), 0));
 
     void* mapped = ::mmap(nullptr, start + length, PROT_READ, MAP_SHARED, file.get(), 0);
     ASSERT_NE(mapped, MAP_FAILED);
     const std::string_view view(static_cast<const char*>(mapped), start + length);
+    // The start of the run goes through the cache; the mapping must show the
+    // bytes written past it, after the prefix.
     // Every page is read through the mapping, so each one is cached and mapped.
     ASSERT_EQ(std::string(view), pattern(start + length, 1));
 
@@ -145,17 +150,17 @@ TEST(DirectWriterTest, AbandonedRunIsCutBackExactly)
     auto writer = DirectWriter::forFile(file.get());
     if (!writer)
         GTEST_SKIP() << "/var/tmp takes no direct writes here";
-    const std::string first = pattern(buffer + 4097, 1);
+    const std::string first = pattern(prefix + buffer + 4097, 1);
     writer->begin(0);
     ASSERT_TRUE(writer->write(first));
     ASSERT_TRUE(writer->finish());
 
     writer->begin(first.size());
-    ASSERT_TRUE(writer->write(pattern(3 * buffer + 9, 2)));
+    ASSERT_TRUE(writer->write(pattern(prefix + 3 * buffer + 9, 2)));
     writer->abandon();
     ASSERT_EQ(::ftruncate(file.get(), static_cast<off_t>(first.size())), 0);
 
-    const std::string third = pattern(2 * buffer + 3, 3);
+    const std::string third = pattern(prefix + 2 * buffer + 3, 3);
     writer->begin(first.size());
     ASSERT_TRUE(writer->write(third));
     ASSERT_TRUE(writer->finish());
@@ -176,7 +181,7 @@ TEST(DirectWriterTest, RefusedFirstWriteFallsBackToThePageCache)
     std::string expected = pattern(256, 0);
     ASSERT_TRUE(writeAllAt(file.get(), expected, 0));
     for (char seed = 1; seed <= 2; ++seed) {
-        const std::string bytes = pattern(2 * buffer + 300, seed);
+        const std::string bytes = pattern(prefix + 2 * buffer + 300, seed);
         writer->begin(expected.size());
         ASSERT_TRUE(writeInPieces(*writer, bytes, 65'536));
         ASSERT_TRUE(writer->finish());

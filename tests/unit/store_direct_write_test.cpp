@@ -32,21 +32,21 @@ TEST(MergedTextStoreTest, FailedLargeAppendLeavesTheTextExactlyAsItWas)
                 throw EFOpenError("Cannot open file x");
         });
     };
-    MergedTextStore store(10 * DirectWriter::bufferSize, "/var/tmp");
+    MergedTextStore store(40 * DirectWriter::bufferSize, "/var/tmp");
     store.Append(Block("a\nbc\n"));
-    store.Append(blockOf(3, false));
+    store.Append(blockOf(10, false));
     const std::string before = allText(store);
-    EXPECT_THROW(store.Append(blockOf(5, true)), EFOpenError);
+    EXPECT_THROW(store.Append(blockOf(12, true)), EFOpenError);
     EXPECT_EQ(allText(store), before);
-    EXPECT_THROW(store.Append(blockOf(20, false)), EOutOfResources);
+    EXPECT_THROW(store.Append(blockOf(40, false)), EOutOfResources);
     EXPECT_EQ(allText(store), before);
-    store.Append(blockOf(4, false));
+    store.Append(blockOf(10, false));
     std::string expected = before;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 10; ++i)
         expected += piece + "\r\n";
     EXPECT_TRUE(allText(store) == expected + "\r\n");
-    EXPECT_EQ(store.lineCount(), 3 + 4 + 5);
-    EXPECT_EQ(store.lineStart(7), before.size());
+    EXPECT_EQ(store.lineCount(), 3 + 11 + 11);
+    EXPECT_EQ(store.lineStart(14), before.size());
 }
 
 }  // namespace
