@@ -51,8 +51,9 @@ void paint(velmor::MergedTextView& view)
 int main(int argc, char** argv)
 {
     const bool oneLine = argc > 1 && std::strcmp(argv[1], "line") == 0;
-    const unsigned long long count =
-        argc > 2 ? std::strtoull(argv[2], nullptr, 10) : oneLine ? 3'000'000'000ull : 320'000'000ull;
+    const unsigned long long count = argc > 2  ? std::strtoull(argv[2], nullptr, 10)
+                                     : oneLine ? 3'000'000'000ull
+                                               : 320'000'000ull;
     QApplication app(argc, argv);
     const velmor::testing::MadeUpText text =
         oneLine ? velmor::testing::MadeUpText::repeating(1, count) : velmor::testing::MadeUpText::numbered(count);

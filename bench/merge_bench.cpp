@@ -59,8 +59,7 @@ int run(const std::string& target, const std::vector<std::string>& sources)
     }
     std::printf("merge run: %8.3f s  (%llu bytes merged, %llu lines, %zu status repaints)\n", runSeconds,
                 static_cast<unsigned long long>(mergedBytes), static_cast<unsigned long long>(lines), refreshes);
-    std::printf("line index: %llu bytes held, %.2f bytes per 64 lines\n",
-                static_cast<unsigned long long>(indexBytes),
+    std::printf("line index: %llu bytes held, %.2f bytes per 64 lines\n", static_cast<unsigned long long>(indexBytes),
                 lines ? 64.0 * static_cast<double>(indexBytes) / static_cast<double>(lines) : 0.0);
     std::printf("save:      %8.3f s\n", saveSeconds);
     std::printf("peak RSS:  %8.1f MiB after the run, %.1f MiB at the end\n", rssAfterRun, peakRssMiB());

@@ -38,8 +38,6 @@ private:
             setTarget(value());
         else if (name == "--files-from")
             addSourceList(value());
-        else if (equals != std::string::npos)
-            fail("unknown option '" + arg + "'");
         else if (arg == "--quiet")
             result_.request.quiet = true;
         else if (arg == "--null")

@@ -17,7 +17,7 @@ struct SourceListFile {
 };
 
 struct MergeRequest {
-    std::vector<std::string> sources;   // "-" is standard input
+    std::vector<std::string> sources;  // "-" is standard input
     std::vector<SourceListFile> sourceLists;
     bool nulSeparated = false;          // --null: the lists' names end with NUL, not LF
     std::optional<std::string> target;  // nothing: standard output (also "-o -")

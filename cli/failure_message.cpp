@@ -7,7 +7,7 @@
 
 namespace velmor::cli {
 
-std::string failureMessage(std::exception_ptr thrown)
+std::string failureMessage(const std::exception_ptr& thrown)
 {
     try {
         std::rethrow_exception(thrown);

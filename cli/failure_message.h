@@ -9,6 +9,6 @@
 namespace velmor::cli {
 
 // The message for the exception `thrown`, without the program's name.
-std::string failureMessage(std::exception_ptr thrown);
+std::string failureMessage(const std::exception_ptr& thrown);
 
 }  // namespace velmor::cli

@@ -18,13 +18,11 @@ namespace {
 constexpr std::size_t bufferSize = largestWrite;
 // Pieces at least this large skip the buffer: copying them would only add
 // a pass over the bytes.
-constexpr std::size_t directPiece = 64 * 1024;
+constexpr std::size_t directPiece = std::size_t{64} * 1024;
 
 }  // namespace
 
-OutputWriter::OutputWriter(int fd, std::string name)
-    : fd_(fd), name_(std::move(name)), buffer_(new char[bufferSize])
-{}
+OutputWriter::OutputWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)), buffer_(new char[bufferSize]) {}
 
 void OutputWriter::write(std::string_view piece)
 {

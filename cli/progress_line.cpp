@@ -71,7 +71,7 @@ std::string ProgressLine::text(ByteCount done, std::optional<ByteCount> total, d
 
 std::size_t ProgressLine::width() const
 {
-    winsize size {};
+    winsize size{};
     if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
         return std::string::npos;
     // The last column stays free: a line that fills it wraps on some terminals.

@@ -21,13 +21,20 @@ bool holdsControl(const std::string& text)
 std::string escaped(unsigned char c)
 {
     switch (c) {
-    case '\a': return "\\a";
-    case '\b': return "\\b";
-    case '\t': return "\\t";
-    case '\n': return "\\n";
-    case '\v': return "\\v";
-    case '\f': return "\\f";
-    case '\r': return "\\r";
+    case '\a':
+        return "\\a";
+    case '\b':
+        return "\\b";
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\v':
+        return "\\v";
+    case '\f':
+        return "\\f";
+    case '\r':
+        return "\\r";
     default: {
         char octal[8];
         std::snprintf(octal, sizeof octal, "\\%03o", c);
@@ -83,8 +90,9 @@ std::string withNamesQuoted(std::string text, std::vector<std::string> names)
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        const auto found = std::find_if(names.begin(), names.end(),
-                                        [&](const std::string& name) { return text.compare(at, name.size(), name) == 0; });
+        const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+            return text.compare(at, name.size(), name) == 0;
+        });
         if (found != names.end()) {
             out += quotedName(*found);
             at += found->size();

@@ -39,8 +39,9 @@ public:
 
     std::int64_t seek(std::int64_t offset, int whence) override
     {
-        const auto base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<std::int64_t>(offset_)
-                                                                      : static_cast<std::int64_t>(size_);
+        const auto base = whence == SEEK_SET   ? 0
+                          : whence == SEEK_CUR ? static_cast<std::int64_t>(offset_)
+                                               : static_cast<std::int64_t>(size_);
         if (base + offset < 0)
             return -1;
         offset_ = static_cast<ByteCount>(base + offset);

@@ -36,7 +36,10 @@ bool isZstd(std::string_view bytes)
 Packing packingOf(std::string_view firstBytes)
 {
     const std::string_view b = firstBytes;
-    if (startsWith(b, "\x1F\x8B\x08"sv) || isBzip2(b) || startsWith(b, "\xFD" "7zXZ\0"sv) || isZstd(b))
+    if (startsWith(b, "\x1F\x8B\x08"sv) || isBzip2(b) ||
+        startsWith(b, "\xFD"
+                      "7zXZ\0"sv) ||
+        isZstd(b))
         return Packing::compressed;
     if (startsWith(b, "PK\x03\x04"sv) || startsWith(b, "PK\x05\x06"sv) || startsWith(b, "PK\x07\x08"sv) ||
         startsWith(b, "7z\xBC\xAF\x27\x1C"sv) || (b.size() >= 262 && b.substr(257, 5) == "ustar"sv))

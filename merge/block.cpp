@@ -78,8 +78,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t directPiece = 64 * 1024;
-    static constexpr std::size_t bufferSize = 1024 * 1024;
+    static constexpr std::size_t directPiece = std::size_t{64} * 1024;
+    static constexpr std::size_t bufferSize = std::size_t{1024} * 1024;
     const Block::Sink& sink_;
     std::unique_ptr<char[]> buffer_{new char[bufferSize]};
     std::size_t used_ = 0;

@@ -294,8 +294,9 @@ int DirectWriter::writeJob(const Job& job)
             ok = buffered(at, bodyEnd);
             break;
         }
-        const ssize_t n = retryInterrupted(
-            [&] { return ::pwrite(s.direct.get(), job.buffer + at, bodyEnd - at, static_cast<off_t>(job.start + at)); });
+        const ssize_t n = retryInterrupted([&] {
+            return ::pwrite(s.direct.get(), job.buffer + at, bodyEnd - at, static_cast<off_t>(job.start + at));
+        });
         if (n < 0 && errno == EINVAL && s.mode == Shared::Mode::untried) {
             // The file system takes no direct writes after all (or not of
             // this block size): the page cache it is, from now on.

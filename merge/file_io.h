@@ -49,7 +49,7 @@ template <typename Call> auto retryInterrupted(Call&& call)
 // The most bytes handed to one write call. The kernel's copy into a file's
 // new pages was measured to cost several times more per byte for writes of
 // 1 MiB and more than for writes of 256 KiB, and 256 KiB still needs few calls.
-inline constexpr std::size_t largestWrite = 256 * 1024;
+inline constexpr std::size_t largestWrite = std::size_t{256} * 1024;
 
 // Writes all of `bytes` at the file position of `fd`, in calls of at most
 // largestWrite bytes. A descriptor that does not wait (a FIFO opened with

@@ -18,7 +18,7 @@ inline std::uint64_t byteMask64(const char* p, char c)
     const __m128i wanted = _mm_set1_epi8(c);
     std::uint64_t mask = 0;
     for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));
         const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
         mask |= std::uint64_t{bits} << (16 * part);
     }

@@ -90,8 +90,8 @@ public:
     Start nearestStart(LineNumber line) const
     {
         Start nearest{line - line % step, starts_[line / step]};
-        const auto after = std::upper_bound(far_.begin(), far_.end(), line,
-                                            [](LineNumber l, const Start& s) { return l < s.line; });
+        const auto after =
+            std::upper_bound(far_.begin(), far_.end(), line, [](LineNumber l, const Start& s) { return l < s.line; });
         if (after != far_.begin() && std::prev(after)->line > nearest.line)
             nearest = *std::prev(after);
         return nearest;

@@ -21,8 +21,7 @@ void throwIfStopped(const std::atomic<bool>* stop)
 
 MergeRun::MergeRun(Opener opener, Append append) : open_(std::move(opener)), append_(std::move(append)) {}
 
-void MergeRun::run(const std::vector<std::string>& sources, MergeRunObserver& observer,
-                   const std::atomic<bool>* stop)
+void MergeRun::run(const std::vector<std::string>& sources, MergeRunObserver& observer, const std::atomic<bool>* stop)
 {
     finished_ = 0;
     const int n = static_cast<int>(sources.size());

@@ -25,8 +25,8 @@ struct SourceReader::Impl {
     // Set while a source that is not in the page cache is read past it.
     std::optional<UncachedReads> uncached;
     std::string name;
-    FileDescriptor owned;  // a source opened by path
-    int fd = -1;           // what is read: `owned`, or a stream handed in
+    FileDescriptor owned;                 // a source opened by path
+    int fd = -1;                          // what is read: `owned`, or a stream handed in
     std::unique_ptr<ByteSource> decoded;  // or this, when set
     std::optional<ByteCount> size;
     // Where reading stops: the size taken at open; for a file that said it

@@ -33,7 +33,7 @@ std::string homeFolder()
 // $XDG_CACHE_HOME counts as unset.
 std::string cacheFolder()
 {
-    const std::string xdg = environment("XDG_CACHE_HOME");
+    std::string xdg = environment("XDG_CACHE_HOME");
     if (!xdg.empty() && xdg[0] == '/')
         return xdg;
     const std::string home = homeFolder();

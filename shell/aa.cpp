@@ -64,7 +64,7 @@ void sizePanes(PaneSplitter& splitter, QGroupBox& leftPane, int windowWidth)
 
 }  // namespace
 
-TfrmZOZIdaviz::TfrmZOZIdaviz(FormServices services, QWidget* parent) : QMainWindow(parent), services_(services)
+TfrmZOZIdaviz::TfrmZOZIdaviz(const FormServices& services, QWidget* parent) : QMainWindow(parent), services_(services)
 {
     if (!services_.fileDialogs) {
         ownFileDialogs_ = std::make_unique<QtFileDialogRunner>();

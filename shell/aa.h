@@ -57,7 +57,7 @@ struct FormServices {
 class TfrmZOZIdaviz : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmZOZIdaviz(FormServices services = {}, QWidget* parent = nullptr);
+    explicit TfrmZOZIdaviz(const FormServices& services = {}, QWidget* parent = nullptr);
     ~TfrmZOZIdaviz() override;
 
     // Shows the window maximized; restored, it is centred on the screen.

@@ -24,8 +24,7 @@ void fitToScreen(QWidget& window);
 
 // A dialog class that fits itself to the screen whenever it is shown, after
 // it has taken the size it wants.
-template <class Dialog>
-class ScreenFitted : public Dialog {
+template <class Dialog> class ScreenFitted : public Dialog {
 public:
     using Dialog::Dialog;
 

@@ -67,7 +67,7 @@ void* StatusPanelAccessible::interface_cast(QAccessible::InterfaceType type)
 
 QString StatusPanelAccessible::text(QAccessible::Text kind) const
 {
-    const QString shown = label()->text();
+    QString shown = label()->text();
     switch (kind) {
     case QAccessible::Name:
         return shown.isEmpty() ? label()->accessibleName() : label()->accessibleName() + QStringLiteral(": ") + shown;

@@ -10,13 +10,13 @@ constexpr const char* appUri = "application://velmor-merger.desktop";
 
 }  // namespace
 
-void TaskBarProgress::show(std::optional<double> share, QDBusConnection bus)
+void TaskBarProgress::show(std::optional<double> share, const QDBusConnection& bus)
 {
     if (!bus.isConnected())
         return;
-    QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/org/example/VelmorMerger/launcher"),
-                                                     QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                     QStringLiteral("Update"));
+    QDBusMessage update =
+        QDBusMessage::createSignal(QStringLiteral("/org/example/VelmorMerger/launcher"),
+                                   QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     QVariantMap properties;
     properties.insert(QStringLiteral("progress"), share.value_or(0.0));
     properties.insert(QStringLiteral("progress-visible"), share.has_value());

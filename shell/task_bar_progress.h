@@ -8,5 +8,5 @@
 class TaskBarProgress {
 public:
     // From 0 to 1; nothing hides the entry's progress.
-    static void show(std::optional<double> share, QDBusConnection bus = QDBusConnection::sessionBus());
+    static void show(std::optional<double> share, const QDBusConnection& bus = QDBusConnection::sessionBus());
 };

@@ -11,6 +11,8 @@ packages+=(qt6-translations-l10n)
 # Compressed sources and targets: the libraries, and the tools the tests
 # make their compressed files and archives with.
 packages+=(libarchive-dev libzstd-dev gzip bzip2 xz-utils zstd zip libarchive-tools)
+# The test command holds the code's layout and clang-tidy's checks.
+packages+=(clang-format clang-tidy)
 # The build renders the PNG icons; the tests validate the desktop metadata.
 packages+=(librsvg2-bin desktop-file-utils appstream)
 # The screen-reader test reads the window over the accessibility bus.

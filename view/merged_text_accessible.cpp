@@ -78,7 +78,7 @@ std::optional<AccessibleText> MergedTextAccessible::content() const
     return std::nullopt;
 }
 
-const OffsetWindow& MergedTextAccessible::window(const AccessibleText& content) const
+const OffsetWindow& MergedTextAccessible::offsetWindow(const AccessibleText& content) const
 {
     window_.follow(content.offsets().offsetOf(view()->cursorPosition()), content.end());
     return window_;
@@ -86,7 +86,7 @@ const OffsetWindow& MergedTextAccessible::window(const AccessibleText& content) 
 
 int MergedTextAccessible::local(const AccessibleText& content, TextOffset offset) const
 {
-    return window(content).local(offset, content.end());
+    return offsetWindow(content).local(offset, content.end());
 }
 
 TextPosition MergedTextAccessible::positionAt(int offset) const
@@ -94,7 +94,7 @@ TextPosition MergedTextAccessible::positionAt(int offset) const
     const std::optional<AccessibleText> text = content();
     if (!text)
         return {};
-    const TextOffset global = window(*text).global(offset, text->end());
+    const TextOffset global = offsetWindow(*text).global(offset, text->end());
     return text->offsets().positionOf(text->at(global, AccessibleText::Unit::Character).begin);
 }
 
@@ -160,7 +160,7 @@ QString MergedTextAccessible::text(int startOffset, int endOffset) const
     const std::optional<AccessibleText> text = content();
     if (!text)
         return {};
-    const OffsetWindow& shown = window(*text);
+    const OffsetWindow& shown = offsetWindow(*text);
     return text->text(shown.global(startOffset, text->end()), shown.global(endOffset, text->end()));
 }
 
@@ -171,7 +171,7 @@ QString MergedTextAccessible::segment(Side side, int offset, QAccessible::TextBo
     const std::optional<AccessibleText> text = content();
     if (!text)
         return {};
-    const OffsetWindow& shown = window(*text);
+    const OffsetWindow& shown = offsetWindow(*text);
     const TextOffset textEnd = text->end();
     if (boundaryType == QAccessible::NoBoundary) {
         *endOffset = characterCount();

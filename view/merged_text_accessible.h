@@ -49,7 +49,7 @@ private:
     MergedTextView* view() const;
     std::optional<AccessibleText> content() const;
     // The window, moved along with the caret first.
-    const OffsetWindow& window(const AccessibleText& content) const;
+    const OffsetWindow& offsetWindow(const AccessibleText& content) const;
     int local(const AccessibleText& content, TextOffset offset) const;
     // The view's position at local `offset`, at the start of its character.
     TextPosition positionAt(int offset) const;

@@ -300,8 +300,8 @@ QPoint MergedTextView::pointAt(TextPosition position) const
 {
     const double x = lineWindow(position.line).xOf(position.column) + kMargin - scrollX_;
     const double row = double(position.line) - double(topLine_);
-    const double y = row * lineHeight() + lineHeight() / 2;
-    constexpr double limit = INT_MAX / 2;
+    const double y = row * lineHeight() + lineHeight() / 2.0;
+    constexpr double limit = INT_MAX / 2.0;
     return QPoint(int(std::clamp(std::round(x), -limit, limit)), int(std::clamp(y, -limit, limit)));
 }
 

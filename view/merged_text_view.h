@@ -27,7 +27,7 @@ public:
     // place for gigabytes. Producing the text only when another program
     // asks for it does not help: Qt's X11 clipboard then makes the whole
     // text at once and keeps it until the transfer ends.
-    static constexpr ByteCount kCopyLimit = 64 * 1024 * 1024;
+    static constexpr ByteCount kCopyLimit = ByteCount{64} * 1024 * 1024;
 
     // Runs a command of the view's own keys (copy) and deals with what it
     // throws; the window shows it in its error box. Without one an error

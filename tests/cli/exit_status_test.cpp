@@ -83,10 +83,18 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
     const std::vector<Case> cases{
         {"success", {"@a.pgn", "@b.pgn"}, 0, "", a + "b\r\n\r\n"},
         {"standard input", {"@a.pgn", "-"}, 0, "", a + "c\r\n\r\n", "c"},
-        {"missing source", {"@a.pgn", "@missing.pgn", "@b.pgn"}, 1, "velmor-merge: Cannot open file @missing.pgn: No such file or directory\n", a},
+        {"missing source",
+         {"@a.pgn", "@missing.pgn", "@b.pgn"},
+         1,
+         "velmor-merge: Cannot open file @missing.pgn: No such file or directory\n",
+         a},
         {"folder", {"@folder"}, 1, "velmor-merge: Cannot open file @folder: Is a directory\n", ""},
         {"a pipe through /dev/stdin", {"/dev/stdin"}, 0, "", "c\r\n\r\n", "c"},
-        {"a device named as a path", {"/dev/zero"}, 1, "velmor-merge: Cannot open file /dev/zero: not a regular file\n", ""},
+        {"a device named as a path",
+         {"/dev/zero"},
+         1,
+         "velmor-merge: Cannot open file /dev/zero: not a regular file\n",
+         ""},
         {"not 8-bit text", {"@a.pgn", "@utf16.pgn"}, 1, "velmor-merge: File @utf16.pgn is not an 8-bit text file\n", a},
         {"not 8-bit text on standard input",
          {"-"},
@@ -94,7 +102,11 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
          "velmor-merge: File (standard input) is not an 8-bit text file\n",
          "",
          std::string("a\0b", 3)},
-        {"a path is data, not a format", {"@100%s%n.pgn"}, 1, "velmor-merge: Cannot open file @100%s%n.pgn: No such file or directory\n", ""},
+        {"a path is data, not a format",
+         {"@100%s%n.pgn"},
+         1,
+         "velmor-merge: Cannot open file @100%s%n.pgn: No such file or directory\n",
+         ""},
         {"a source after --", {"--", "-q"}, 1, "velmor-merge: Cannot open file -q: No such file or directory\n", ""},
         {"target in a missing folder",
          {"-o", "@none/t.pgn", "@a.pgn"},
@@ -140,9 +152,17 @@ TEST_F(ExitStatusTest, StatusMessageAndOutputForEachOutcome)
          {},
          true,
          true},
-        {"a device as a source", {"/dev/null"}, 1, "velmor-merge: Cannot open file /dev/null: not a regular file\n", ""},
+        {"a device as a source",
+         {"/dev/null"},
+         1,
+         "velmor-merge: Cannot open file /dev/null: not a regular file\n",
+         ""},
         {"-o - is standard output", {"-o", "-", "@a.pgn"}, 0, "", a},
-        {"-o - twice", {"-o-", "-o", "-", "@a.pgn"}, 2, std::string("velmor-merge: more than one target (-o) given\n") + tryHelp, ""},
+        {"-o - twice",
+         {"-o-", "-o", "-", "@a.pgn"},
+         2,
+         std::string("velmor-merge: more than one target (-o) given\n") + tryHelp,
+         ""},
         {"unknown short option", {"-x", "@a.pgn"}, 2, std::string("velmor-merge: unknown option '-x'\n") + tryHelp, ""},
         {"unknown long option",
          {"@a.pgn", "--fast"},
@@ -179,7 +199,8 @@ TEST_F(ExitStatusTest, NamesWithControlCharactersAreQuoted)
     const std::string folder = dir.path("");
     const Outcome outcome = testing::runMerge({dir.path("a\nb.pgn")});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "velmor-merge: Cannot open file '" + folder + "a'$'\\n''b.pgn': No such file or directory\n");
+    EXPECT_EQ(outcome.err,
+              "velmor-merge: Cannot open file '" + folder + "a'$'\\n''b.pgn': No such file or directory\n");
 }
 
 TEST(HelpAndVersionTest, PrintToStandardOutputAndSucceed)
@@ -193,7 +214,8 @@ TEST(HelpAndVersionTest, PrintToStandardOutputAndSucceed)
     const Outcome help = testing::runMerge({"missing.pgn", "-o", "t.pgn", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("Usage: velmor-merge [-o FILE] [-q] [--files-from=LIST [--null]] SOURCE...\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: velmor-merge [-o FILE] [-q] [--files-from=LIST [--null]] SOURCE...\n", 0), 0u)
+        << help.out;
     EXPECT_NE(help.out.find("\nExamples:\n  velmor-merge -o all.pgn"), std::string::npos);
     EXPECT_NE(help.out.find("what was written before that source stays written"), std::string::npos);
 }

@@ -71,11 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
     EveryFormat, DecodedSourceTest,
     ::testing::Values(
         PackedCase{"gzip", "gzip -c games.pgn > source"},
-        PackedCase{"gzip_members", "head -c 70000 games.pgn | gzip > source && tail -c +70001 games.pgn | gzip >> source"},
-        PackedCase{"bzip2", "bzip2 -c games.pgn > source"},
-        PackedCase{"xz", "xz -c games.pgn > source"},
+        PackedCase{"gzip_members",
+                   "head -c 70000 games.pgn | gzip > source && tail -c +70001 games.pgn | gzip >> source"},
+        PackedCase{"bzip2", "bzip2 -c games.pgn > source"}, PackedCase{"xz", "xz -c games.pgn > source"},
         PackedCase{"zstd", "zstd -q -19 -c games.pgn > source"},
-        PackedCase{"zstd_frames", "head -c 70001 games.pgn | zstd -q > source && tail -c +70002 games.pgn | zstd -q >> source"},
+        PackedCase{"zstd_frames",
+                   "head -c 70001 games.pgn | zstd -q > source && tail -c +70002 games.pgn | zstd -q >> source"},
         PackedCase{"zstd_skippable_frames", "pzstd -q -p 2 -c games.pgn > source"},
         PackedCase{"zip", "zip -q source.zip games.pgn && mv source.zip source"},
         PackedCase{"zip_stored", "zip -q -0 source.zip games.pgn && mv source.zip source"},
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         PackedCase{"tar", "bsdtar --format ustar -cf source games.pgn"},
         PackedCase{"tar_gzip", "bsdtar --format pax -czf source games.pgn"},
         PackedCase{"tar_zstd", "bsdtar --zstd -cf source games.pgn"},
-        PackedCase{"zip_of_zstd_member", "zstd -q -c games.pgn > games.PGN.zst && zip -q source.zip games.PGN.zst && mv source.zip source"},
+        PackedCase{"zip_of_zstd_member",
+                   "zstd -q -c games.pgn > games.PGN.zst && zip -q source.zip games.PGN.zst && mv source.zip source"},
         PackedCase{"plain_named_like_gzip", "cp games.pgn source.gz && mv source.gz source"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"truncated_gzip", "gzip -c games.pgn | head -c -64 > source"},
         BrokenCase{"truncated_zstd", "zstd -q -c games.pgn | head -c -64 > source"},
         BrokenCase{"truncated_bzip2", "bzip2 -c games.pgn | head -c -64 > source"},
-        BrokenCase{"corrupt_zstd",
-                   "zstd -q -c games.pgn > source && printf 'XXXXXXXX' | dd of=source bs=1 seek=2000 conv=notrunc status=none"},
-        BrokenCase{"corrupt_gzip",
-                   "gzip -c games.pgn > source && printf 'XXXXXXXX' | dd of=source bs=1 seek=2000 conv=notrunc status=none"},
+        BrokenCase{"corrupt_zstd", "zstd -q -c games.pgn > source && printf 'XXXXXXXX' | dd of=source bs=1 seek=2000 "
+                                   "conv=notrunc status=none"},
+        BrokenCase{
+            "corrupt_gzip",
+            "gzip -c games.pgn > source && printf 'XXXXXXXX' | dd of=source bs=1 seek=2000 conv=notrunc status=none"},
         BrokenCase{"zip_without_pgn", "zip -q source.zip readme.txt && mv source.zip source"},
         BrokenCase{"truncated_tar", "bsdtar -cf - games.pgn readme.txt | head -c 30000 > source"},
         BrokenCase{"only_looks_gzip", "printf '\\037\\213\\010 and then text' > source"}),
@@ -164,7 +167,8 @@ TEST(ArchiveSourceTest, AMemberThatFailsTakesBackEveryBlockOfItsArchiveAndStopsT
     testing::FakeMergedText text;
     controls.list.entries = {first, archive, last};
 
-    const Failure failure = failureOf([&] { MergeWorkflow(controls.parts(text), decode::openSourceFile).btnStartClick(); });
+    const Failure failure =
+        failureOf([&] { MergeWorkflow(controls.parts(text), decode::openSourceFile).btnStartClick(); });
 
     EXPECT_EQ(failure.message, withPath(messages::cannotOpen, archive));
     EXPECT_EQ(text.bytes(), "first\r\n\r\n");
@@ -196,7 +200,8 @@ TEST(DecodedStreamTest, ACompressedOrPlainStreamGivesTheSameBlockAsTheFile)
         std::thread writer([&] {
             ssize_t at = 0;
             while (at < static_cast<ssize_t>(bytes.size())) {
-                const ssize_t wrote = ::write(ends[1], bytes.data() + at, std::min<std::size_t>(bytes.size() - at, 3000));
+                const ssize_t wrote =
+                    ::write(ends[1], bytes.data() + at, std::min<std::size_t>(bytes.size() - at, 3000));
                 if (wrote <= 0)
                     break;
                 at += wrote;

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLibraryInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -20,8 +20,7 @@ namespace {
 
 // The texts of the visible buttons or labels of a window, without their
 // shortcut marks.
-template <class Widget>
-QStringList visibleTexts(const QWidget& window)
+template <class Widget> QStringList visibleTexts(const QWidget& window)
 {
     QStringList texts;
     for (const Widget* widget : window.findChildren<Widget*>())
@@ -35,7 +34,7 @@ TEST(PlatformTranslations, GermanDialogsAroundUnchangedProgramTexts)
     // Set from the locale directly: the test must not depend on a locale
     // generated on the machine.
     const auto translator = installPlatformTranslations(QLocale(QLocale::German, QLocale::Germany));
-    ASSERT_NE(translator, nullptr) << "qtbase_de.qm missing from " 
+    ASSERT_NE(translator, nullptr) << "qtbase_de.qm missing from "
                                    << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
 
     QStringList dialogButtons, dialogLabels;

@@ -23,12 +23,12 @@
 namespace velmor {
 namespace {
 
-using testing::TempDir;
-using testing::sourceChanges;
+using testing::changingSourceBytes;
 using testing::SourceChange;
+using testing::sourceChanges;
+using testing::TempDir;
 using testing::withCrLf;
 using testing::writeOldSource;
-using testing::changingSourceBytes;
 
 // The store that runs `duringRead` once, when the first piece of the
 // second block has come.

@@ -98,15 +98,16 @@ TEST_P(DirectWriterRunsTest, EveryByteLandsWhereItBelongs)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectWriterRunsTest,
-    ::testing::Values(
-        RunsCase{"AlignedStartManyBuffers", 0, {{prefix + 6 * buffer + 5, 256 * 1024}}},
-        RunsCase{"UnalignedStartAndEnd", 4093, {{prefix + 2 * buffer + 7, 100'003}}},
-        RunsCase{"OnePieceLargerThanAllBuffers", 17, {{prefix + 5 * buffer, prefix + 5 * buffer}}},
-        RunsCase{"ExactlyOneBuffer", 0, {{buffer, 4096}}},
-        RunsCase{"ExactlyThePrefix", 0, {{prefix, buffer}}},
-        RunsCase{"SmallRunsBetweenLargeOnes", 1,
-                 {{3, 1}, {prefix + 2 * buffer + 1, 65'536}, {10, 3}, {prefix + buffer + 4095, 999}, {2, 2}}},
-        RunsCase{"EmptyRun", 100, {{0, 1}, {prefix + buffer + 1, buffer}}}),
+    ::testing::Values(RunsCase{"AlignedStartManyBuffers", 0, {{prefix + 6 * buffer + 5, 256 * 1024}}},
+                      RunsCase{"UnalignedStartAndEnd", 4093, {{prefix + 2 * buffer + 7, 100'003}}},
+                      RunsCase{"OnePieceLargerThanAllBuffers", 17, {{prefix + 5 * buffer, prefix + 5 * buffer}}},
+                      RunsCase{"ExactlyOneBuffer", 0, {{buffer, 4096}}},
+                      RunsCase{"ExactlyThePrefix", 0, {{prefix, buffer}}},
+                      RunsCase{
+                          "SmallRunsBetweenLargeOnes",
+                          1,
+                          {{3, 1}, {prefix + 2 * buffer + 1, 65'536}, {10, 3}, {prefix + buffer + 4095, 999}, {2, 2}}},
+                      RunsCase{"EmptyRun", 100, {{0, 1}, {prefix + buffer + 1, buffer}}}),
     [](const ::testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 // The kernel drops the cached pages that a direct write covers; a mapping

@@ -71,9 +71,7 @@ TEST(LineIndexTest, MatchesTheTextWhateverPiecesItArrivesIn)
     const std::vector<TextModel> texts = {
         makeText(random, 3000, shortOnly),  // the longest line stays short
         makeText(random, 3000, emptyOnly),  // 32 lines in every block
-        makeText(random, 3000, pgnLike),
-        makeText(random, 400, someLong),
-        makeText(random, 1200, kilobytes),
+        makeText(random, 3000, pgnLike),   makeText(random, 400, someLong), makeText(random, 1200, kilobytes),
     };
     // Pieces of 100 and 1000 bytes put the blocks at every alignment.
     for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65},

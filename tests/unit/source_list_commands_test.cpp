@@ -114,7 +114,8 @@ TEST(SourceListCommandsTest, AddThatFailsStillShowsTheCountReached)
     RefusingList list;
     FakeMergedText text;
     WorkflowParts parts = controls.parts(text);
-    MergeWorkflow workflow({list, parts.openDialog, parts.saveDialog, parts.panels, text, parts.messages, parts.executor});
+    MergeWorkflow workflow(
+        {list, parts.openDialog, parts.saveDialog, parts.panels, text, parts.messages, parts.executor});
     controls.openDialog.nextChoice = Paths{"a", "b"};
     EXPECT_THROW(workflow.btnOpenClick(), Exception);
     EXPECT_EQ(controls.panels.text[StatusPanels::ItemCount], "1 item(s)");

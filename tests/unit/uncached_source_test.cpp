@@ -1,8 +1,8 @@
 // A source that is not in the page cache is read past it: the block is the
 // same as from a cached source, whatever the file's size and padding, and
 // reading leaves the source's pages out of the cache.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>

@@ -25,7 +25,10 @@ inline std::string sampleCollection()
     for (int game = 1; game <= 4000; ++game) {
         const std::string n = std::to_string(game);
         noise = noise * 1664525u + 1013904223u;
-        text += "[Event \"Open " + n + "\"]\n[White \"M\xFC" "ller\"]\r\n[Black \"B" + std::to_string(noise) + "\"]\r\r";
+        text += "[Event \"Open " + n +
+                "\"]\n[White \"M\xFC"
+                "ller\"]\r\n[Black \"B" +
+                std::to_string(noise) + "\"]\r\r";
         text += "1. e4 e5 2. Nf3 Nc6 " + n + "-0\n\n";
     }
     return text + "1. d4";

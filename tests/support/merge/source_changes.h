@@ -39,8 +39,7 @@ struct SourceChange {
 
 inline const SourceChange sourceChanges[] = {
     {"shrinks", [](TempDir&, const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 1000), 0); }, true},
-    {"is cut to 0 bytes", [](TempDir&, const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); },
-     true},
+    {"is cut to 0 bytes", [](TempDir&, const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); }, true},
     {"grows",
      [](TempDir&, const std::string& path) {
          const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
