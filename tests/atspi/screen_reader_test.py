@@ -165,11 +165,20 @@ def run(program):
         for name, data in SOURCES.items():
             with open(os.path.join(session.folder.name, name), "wb") as source:
                 source.write(data)
-        session.start_program(program, cwd=session.folder.name)
+        started = [session.start_program(program, cwd=session.folder.name)]
         import pyatspi
         desktop = pyatspi.Registry.getDesktop(0)
-        app = wait_for("the program on the accessibility bus", lambda: next(
-            (a for a in windows(desktop) if a.name == "velmor-merger"), None))
+
+        def on_the_bus():
+            # A program that could not reach the fresh X server (seen once
+            # in a long run, right after the server said it was ready) is
+            # started again, twice at most; one that runs must show up.
+            if started[-1].poll() is not None and len(started) < 3:
+                print("the program ended before it reached the bus; starting it again", file=sys.stderr)
+                time.sleep(0.5)
+                started.append(session.start_program(program, cwd=session.folder.name))
+            return next((a for a in windows(desktop) if a.name == "velmor-merger"), None)
+        app = wait_for("the program on the accessibility bus", on_the_bus)
         window = dialog(app, "Velmor Merger 0.0.2")
         wait_for("the window's controls", lambda: find(window, "push button", COMMANDS[0]))
         text = check_names(window)
