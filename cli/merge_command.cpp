@@ -15,20 +15,13 @@ namespace {
 
 constexpr const char* standardOutputName = "standard output";
 
-// The bytes a source will give, as far as it can be known beforehand: a
-// FIFO's are not; any other path that is no regular file fails at once and
-// gives none. A compressed file counts its compressed bytes, which is what
-// its progress is told in.
+// The bytes a source will give, as far as it can be known beforehand;
+// standard input's only when it is a file.
 std::optional<ByteCount> expectedSize(const std::string& source)
 {
+    if (source != "-")
+        return sourceBytes(source);
     struct stat st {};
-    if (source != "-") {
-        if (::stat(source.c_str(), &st) != 0)
-            return 0;
-        if (S_ISFIFO(st.st_mode))
-            return std::nullopt;
-        return S_ISREG(st.st_mode) ? st.st_size : 0;
-    }
     if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);

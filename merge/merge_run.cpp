@@ -62,13 +62,24 @@ void MergeRun::mergeSource(const std::string& path, SourceReader& reader, MergeR
     }
 }
 
-ByteCount sourceBytes(const std::vector<std::string>& paths)
+std::optional<ByteCount> sourceBytes(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    if (S_ISFIFO(st.st_mode))
+        return std::nullopt;
+    return S_ISREG(st.st_mode) ? static_cast<ByteCount>(st.st_size) : 0;
+}
+
+std::optional<ByteCount> sourceBytes(const std::vector<std::string>& paths)
 {
     ByteCount total = 0;
     for (const std::string& path : paths) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            total += static_cast<ByteCount>(st.st_size);
+        const std::optional<ByteCount> size = sourceBytes(path);
+        if (!size)
+            return std::nullopt;
+        total += *size;
     }
     return total;
 }

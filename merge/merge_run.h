@@ -54,8 +54,13 @@ private:
     ByteCount finished_ = 0;  // bytes of the sources already merged
 };
 
-// The bytes the regular files among `paths` hold now, to tell a share of;
-// a path that is no regular file counts nothing, as it will fail at once.
-ByteCount sourceBytes(const std::vector<std::string>& paths);
+// The bytes the source at `path` will give, as far as it can be known
+// beforehand, to tell a share of: a regular file's size now (a compressed
+// file's compressed bytes, which is what its progress is told in); nothing
+// for a FIFO, a stream of unknown length; 0 for anything else, which fails
+// at once.
+std::optional<ByteCount> sourceBytes(const std::string& path);
+// The bytes of all of `paths`; nothing when any is unknown.
+std::optional<ByteCount> sourceBytes(const std::vector<std::string>& paths);
 
 }  // namespace velmor

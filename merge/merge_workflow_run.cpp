@@ -71,7 +71,7 @@ void MergeWorkflow::btnStartClick()
     // touches a control. Emptying the text is part of the run: letting go of
     // a text of gigabytes takes its time too.
     const std::vector<std::string> sources = allSources();
-    PanelsObserver observer(parts_.executor, parts_.panels, sourceBytes(sources),
+    PanelsObserver observer(parts_.executor, parts_.panels, sourceBytes(sources).value_or(0),
                             [this](int k, int n) { showProgress(k, n); });
     MergeRun run(openSource_, [this](const Block& block) { parts_.text.Append(block); });
     runThenAlways(
